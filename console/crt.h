@@ -1,0 +1,22 @@
+// The runtime library services the programs use, under their C runtime names.
+// Text written here is at the console before the call returns, so it lands
+// at the cell, and in the colour, that the console request before it set.
+#pragma once
+
+#include <ctime>
+
+namespace crt {
+
+int puts(const char* text);                        // text and one line end
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int putchar(int byte);                             // one byte
+std::clock_t clock();                              // milliseconds since the process started
+
+// One read as scanf("%d", value) consumes input: white space skipped (an
+// empty line keeps waiting), an optional sign, the digits; the first byte
+// that does not fit stays unread. A number beyond the range of int is
+// stored clamped to INT_MIN or INT_MAX. Returns 1 when a number was stored,
+// 0 when the input does not start with one, EOF at the end of input.
+int scan_int(int* value);
+
+}  // namespace crt

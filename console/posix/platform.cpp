@@ -1,0 +1,151 @@
+// The console services on a POSIX terminal. Every request is one write of
+// the bytes that vt.h builds; text goes out through the same unbuffered
+// path, so each byte is at the terminal before the next request or read.
+#include "platform.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "crt.h"
+#include "vt.h"
+
+namespace {
+
+// What standard output is, probed once: the programs never change it.
+struct Output {
+  bool takes_sequences;
+  vt::Glyphs glyphs;
+};
+
+std::string locale_codeset() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return "";
+  std::string codeset = nl_langinfo_l(CODESET, loc);
+  freelocale(loc);
+  return codeset;
+}
+
+const Output& output() {
+  static const Output out = [] {
+    bool sequences = vt::takes_sequences(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"));
+    return Output{sequences, vt::glyphs_for(locale_codeset(), sequences)};
+  }();
+  return out;
+}
+
+// Writes all of bytes to standard output, or gives up silently when it is
+// gone or full. A reader that has left must not kill the program.
+void send(std::string_view bytes) {
+  static const bool sigpipe_ignored = [] { return signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+  (void)sigpipe_ignored;
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void send_text(std::string_view bytes) { send(vt::text(bytes, output().glyphs)); }
+
+// The one console there is; its address is the handle.
+int the_console;
+
+bool is_console(HANDLE h) { return h == &the_console && output().takes_sequences; }
+
+vt::Size screen_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_col, ws.ws_row};
+}
+
+timespec now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+const timespec process_start = now();
+
+}  // namespace
+
+HANDLE GetStdHandle(DWORD which) {
+  if (which != STD_OUTPUT_HANDLE || !output().takes_sequences) return INVALID_HANDLE_VALUE;
+  return &the_console;
+}
+
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
+  if (!is_console(console) || !vt::cell_fits(position.X, position.Y, screen_size())) return FALSE;
+  send(vt::move_to(position.X, position.Y));
+  return TRUE;
+}
+
+BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+  if (!is_console(console) || info == nullptr || !vt::cursor_size_fits(info->dwSize)) return FALSE;
+  send(vt::cursor_info(info->dwSize, info->bVisible != 0));
+  return TRUE;
+}
+
+BOOL SetConsoleTitleA(LPCSTR title) {
+  if (!output().takes_sequences || title == nullptr) return FALSE;
+  send(vt::title(title));
+  return TRUE;
+}
+
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
+  if (!is_console(console)) return FALSE;
+  send(vt::attribute(attribute));
+  return TRUE;
+}
+
+namespace crt {
+
+int puts(const char* text) {
+  std::string line(text);
+  line += '\n';
+  send_text(line);
+  return 0;
+}
+
+int printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return length;
+  }
+  std::string formatted(static_cast<size_t>(length) + 1, '\0');
+  std::vsnprintf(formatted.data(), formatted.size(), format, again);
+  va_end(again);
+  formatted.pop_back();
+  send_text(formatted);
+  return length;
+}
+
+int putchar(int byte) {
+  char c = static_cast<char>(byte);
+  send_text(std::string_view(&c, 1));
+  return static_cast<unsigned char>(c);
+}
+
+std::clock_t clock() {
+  timespec t = now();
+  return static_cast<std::clock_t>((t.tv_sec - process_start.tv_sec) * 1000 +
+                                   (t.tv_nsec - process_start.tv_nsec) / 1000000);
+}
+
+}  // namespace crt

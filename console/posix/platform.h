@@ -1,0 +1,37 @@
+// The Windows console services the helpers call, for a POSIX terminal.
+// Types and functions keep their Windows names and shapes, so the helpers
+// and the programs read the same on both platforms; the bodies turn each
+// request into VT control sequences on the terminal at standard output.
+#pragma once
+
+#include <cstdint>
+
+using BOOL = int;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using SHORT = std::int16_t;
+using HANDLE = void*;
+using LPCSTR = const char*;
+
+struct COORD {
+  SHORT X;
+  SHORT Y;
+};
+
+struct CONSOLE_CURSOR_INFO {
+  DWORD dwSize;   // percent of the cell the cursor fills, 1..100
+  BOOL bVisible;
+};
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+// The console at standard output, or INVALID_HANDLE_VALUE when standard
+// output is not a terminal that takes control sequences.
+HANDLE GetStdHandle(DWORD which);
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
+BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+BOOL SetConsoleTitleA(LPCSTR title);
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);

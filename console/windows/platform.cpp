@@ -1,0 +1,34 @@
+// The runtime services on Windows: the C runtime's own, with standard output
+// flushed after every write, so no text is held back past the console call
+// that follows it.
+#include <cstdarg>
+#include <cstdio>
+
+#include "crt.h"
+
+namespace crt {
+
+int puts(const char* text) {
+  int result = std::puts(text);
+  std::fflush(stdout);
+  return result;
+}
+
+int printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int result = std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+  return result;
+}
+
+int putchar(int byte) {
+  int result = std::putchar(byte);
+  std::fflush(stdout);
+  return result;
+}
+
+std::clock_t clock() { return std::clock(); }
+
+}  // namespace crt

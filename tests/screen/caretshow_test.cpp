@@ -1,0 +1,231 @@
+// caretshow on a pseudo-terminal, typed at, its screen read by libvterm.
+#include <vterm.h>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Grid;
+using screen::Options;
+using screen::Pty;
+using screen::Screen;
+
+struct Caption {
+  int col, row;
+  const char* text;
+};
+
+// The captions in the order they are written, at the cells they start in.
+constexpr Caption kMiddle{20, 20, "Estoy en el medio"};
+constexpr Caption kNextLine{0, 21, "Siguiente linea"};
+constexpr Caption kLower{10, 30, "estoy mas abajo y con un cursor ancho "};
+constexpr Caption kHigher{10, 10, "estoy mas arriba y con un cursor angosto "};
+constexpr Caption kRight{30, 12, "estoy mas a la derecha y sin cursor "};
+constexpr const char* kTitle = "Cambios en el cursor";
+
+int end_col(const Caption& c) { return c.col + static_cast<int>(std::string(c.text).size()); }
+
+Screen screen_of(const Pty& pty, const Options& o) {
+  return Screen(o.cols, o.rows, screen::prefill(o.cols, o.rows) + pty.transcript());
+}
+
+struct CursorState {
+  int col, row;
+  bool visible;
+  int shape;
+};
+
+void expect_cursor(const Screen& s, const CursorState& want) {
+  EXPECT_EQ(s.cursor_col(), want.col) << s.dump();
+  EXPECT_EQ(s.cursor_row(), want.row) << s.dump();
+  EXPECT_EQ(s.cursor_visible(), want.visible) << s.dump();
+  if (want.visible) {
+    EXPECT_EQ(s.cursor_shape(), want.shape) << s.dump();
+  }
+}
+
+// Types each answer once the program waits for it, as a person does: what is
+// typed ahead is echoed at once, wherever the cursor then is.
+void answer_each_pause(Pty& pty, const std::vector<std::string>& answers) {
+  const Caption* pauses[] = {&kLower, &kHigher, &kRight};
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    ASSERT_TRUE(pty.wait_for(pauses[i]->text)) << pty.transcript();
+    pty.type(answers[i] + "\r");
+  }
+}
+
+class Caretshow : public ::testing::TestWithParam<programs::Build> {
+ protected:
+  std::vector<std::string> argv() const { return GetParam().argv("caretshow"); }
+  Options options(int cols, int rows) const { return GetParam().options(cols, rows); }
+};
+
+// The whole walk on a screen full of earlier output: each caption at its
+// cell, the title, the cursor wide, narrow and then hidden at the three
+// pauses, each number echoed after its caption, every other cell untouched.
+TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
+  Options o = options(80, 40);
+  Pty pty(argv(), o);
+  Grid want(80, 40);
+
+  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_reading());
+  for (const Caption& c : {kMiddle, kNextLine, kLower}) want.write(c.col, c.row, c.text);
+  {
+    Screen s = screen_of(pty, o);
+    EXPECT_EQ(want.differences(s), "");
+    EXPECT_EQ(s.title(), kTitle);
+    expect_cursor(s, {end_col(kLower), kLower.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+  }
+
+  std::size_t mark = pty.transcript().size();
+  pty.type("5\r");
+  ASSERT_TRUE(pty.wait_for(kHigher.text, mark)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_reading());
+  want.write(end_col(kLower), kLower.row, "5");
+  want.write(kHigher.col, kHigher.row, kHigher.text);
+  {
+    Screen s = screen_of(pty, o);
+    EXPECT_EQ(want.differences(s), "");
+    EXPECT_EQ(s.title(), kTitle);
+    expect_cursor(s, {end_col(kHigher), kHigher.row, true, VTERM_PROP_CURSORSHAPE_UNDERLINE});
+  }
+
+  mark = pty.transcript().size();
+  pty.type("42\r");
+  ASSERT_TRUE(pty.wait_for(kRight.text, mark)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_reading());
+  want.write(end_col(kHigher), kHigher.row, "42");
+  want.write(kRight.col, kRight.row, kRight.text);
+  {
+    Screen s = screen_of(pty, o);
+    EXPECT_EQ(want.differences(s), "");
+    expect_cursor(s, {end_col(kRight), kRight.row, false, 0});
+  }
+
+  pty.type("7\r");
+  ASSERT_EQ(pty.wait_exit(), 0);
+  want.write(end_col(kRight), kRight.row, "7");
+  Screen s = screen_of(pty, o);
+  EXPECT_EQ(want.differences(s), "");
+  EXPECT_EQ(s.title(), kTitle);
+  EXPECT_FALSE(s.cursor_visible());
+}
+
+// What is typed at the first pause, and whether the program then runs to its
+// end without waiting again.
+struct InputCase {
+  const char* name;
+  const char* keys;
+  bool stdin_at_end;
+  const char* echo;       // what shows after the first caption
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class CaretshowInput : public ::testing::TestWithParam<std::tuple<programs::Build, InputCase>> {};
+
+TEST_P(CaretshowInput, EndsAllPausesAtOnce) {
+  const auto& [build, input] = GetParam();
+  Options o = build.options(80, 40);
+  o.stdin_null = input.stdin_at_end;
+  Pty pty(build.argv("caretshow"), o);
+  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
+  pty.type(input.keys);
+  ASSERT_EQ(pty.wait_exit(), 0) << input.name << "\n" << screen_of(pty, o).dump();
+
+  Grid want(80, 40);
+  for (const Caption& c : {kMiddle, kNextLine, kLower, kHigher, kRight}) want.write(c.col, c.row, c.text);
+  want.write(end_col(kLower), kLower.row, input.echo);
+  Screen s = screen_of(pty, o);
+  EXPECT_EQ(want.differences(s), "") << input.name;
+  EXPECT_FALSE(s.cursor_visible()) << input.name;
+}
+
+const InputCase kInputs[] = {
+    {"three numbers on one line", "1 2 3\r", false, "1 2 3"},
+    {"a word, left unread", "hola\r", false, "hola"},
+    {"end of input typed", "\x04", false, ""},
+    {"standard input empty", "", true, ""},
+};
+
+// Enter on empty or blank lines keeps the first pause waiting; a number
+// beyond the range of int is still a number and ends only its own pause.
+TEST_P(Caretshow, BlankLinesKeepWaitingAndAHugeNumberEndsOnePause) {
+  Options o = options(80, 40);
+  Pty pty(argv(), o);
+  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
+  pty.type("\r   \r\t\r");
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_EQ(pty.transcript().find(kHigher.text), std::string::npos) << "an empty line ended the pause";
+
+  pty.type("99999999999999999999999\r");
+  ASSERT_TRUE(pty.wait_for(kHigher.text)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_EQ(pty.transcript().find(kRight.text), std::string::npos) << "the huge number ended two pauses";
+  pty.type("1\r");
+  ASSERT_TRUE(pty.wait_for(kRight.text)) << pty.transcript();
+  pty.type("2\r");
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// 25 rows: the move to row 30 is refused, so the third caption follows the
+// second, and the typed number follows it.
+TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
+  Options o = options(80, 25);
+  Pty pty(argv(), o);
+  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_reading());
+  Grid want(80, 25);
+  want.write(kMiddle.col, kMiddle.row, kMiddle.text);
+  want.write(kNextLine.col, kNextLine.row, kNextLine.text);
+  int col = end_col(kNextLine);
+  want.write(col, kNextLine.row, kLower.text);
+  {
+    Screen s = screen_of(pty, o);
+    EXPECT_EQ(want.differences(s), "");
+    expect_cursor(s, {col + 38, kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+  }
+  answer_each_pause(pty, {"1", "2", "3"});
+  ASSERT_EQ(pty.wait_exit(), 0);
+  want.write(col + 38, kNextLine.row, "1");
+  want.write(end_col(kHigher), kHigher.row, "2");
+  want.write(end_col(kRight), kRight.row, "3");
+  want.write(kHigher.col, kHigher.row, kHigher.text);
+  want.write(kRight.col, kRight.row, kRight.text);
+  EXPECT_EQ(want.differences(screen_of(pty, o)), "");
+}
+
+// Exactly 31 rows: the third caption stands on the last row, and the Enter
+// typed after it scrolls the screen up one row, as on any terminal.
+TEST_P(Caretshow, EnterOnTheLastRowScrolls) {
+  Options o = options(80, 31);
+  Pty pty(argv(), o);
+  answer_each_pause(pty, {"1", "2", "3"});
+  ASSERT_EQ(pty.wait_exit(), 0);
+  Grid want(80, 31);
+  for (const Caption& c : {kMiddle, kNextLine, kLower}) want.write(c.col, c.row, c.text);
+  want.write(end_col(kLower), kLower.row, "1");
+  want.scroll_up();
+  want.write(kHigher.col, kHigher.row, kHigher.text);
+  want.write(end_col(kHigher), kHigher.row, "2");
+  want.write(kRight.col, kRight.row, kRight.text);
+  want.write(end_col(kRight), kRight.row, "3");
+  EXPECT_EQ(want.differences(screen_of(pty, o)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Caretshow, ::testing::ValuesIn(programs::builds()),
+                         programs::build_name);
+INSTANTIATE_TEST_SUITE_P(Builds, CaretshowInput,
+                         ::testing::Combine(::testing::ValuesIn(programs::builds()),
+                                            ::testing::ValuesIn(kInputs)),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).name + "_" +
+                                              std::to_string(info.index);
+                           return name;
+                         });
+
+}  // namespace

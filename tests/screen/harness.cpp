@@ -1,0 +1,372 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace screen {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> child_env(const Options& o) {
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
+  if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+  if (!o.term.empty()) env.push_back("TERM=" + o.term);
+  if (!o.lang.empty()) env.push_back("LANG=" + o.lang);
+  env.insert(env.end(), o.env.begin(), o.env.end());
+  return env;
+}
+
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> args, envp;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  execve(args[0], args.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Pty::Pty(const std::vector<std::string>& argv, const Options& o) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(o.cols);
+  ws.ws_row = static_cast<unsigned short>(o.rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+  auto env = child_env(o);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    if (o.stdin_null) {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, 0);
+    }
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+Pty::~Pty() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(master_);
+  close(slave_);
+}
+
+void Pty::pump(std::chrono::milliseconds wait) {
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      transcript_.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return;
+  }
+}
+
+void Pty::type(const std::string& keys) {
+  std::string_view rest = keys;
+  while (!rest.empty()) {
+    ssize_t n = write(master_, rest.data(), rest.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      pump(1ms);
+      continue;
+    }
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+bool Pty::wait_for(const std::string& needle, std::size_t from) {
+  auto deadline = Clock::now() + kPatience;
+  while (transcript_.find(needle, from) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    pump(10ms);
+  }
+  return true;
+}
+
+bool Pty::wait_reading() {
+  auto deadline = Clock::now() + kPatience;
+  std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+  for (;;) {
+    pump(5ms);
+    int pending = -1;
+    ioctl(slave_, FIONREAD, &pending);
+    std::ifstream in(path);
+    long number = -1;
+    in >> number;
+    if (pending == 0 && number == SYS_read) {
+      pump(50ms);  // let the last output through the terminal
+      return true;
+    }
+    if (Clock::now() > deadline) return false;
+  }
+}
+
+int Pty::wait_exit() {
+  auto deadline = Clock::now() + kPatience;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) return -1;
+    pump(10ms);
+  }
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // What the program wrote last may still be on its way through the terminal.
+  std::size_t seen;
+  do {
+    seen = transcript_.size();
+    pump(50ms);
+  } while (transcript_.size() != seen);
+  return status_;
+}
+
+void Pty::resize(int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+// ---- the emulated screen ----
+
+struct ScreenProps {
+  static int set(VTermProp prop, VTermValue* val, void* user) {
+    auto* s = static_cast<Screen*>(user);
+    switch (prop) {
+      case VTERM_PROP_CURSORVISIBLE: s->visible_ = val->boolean != 0; break;
+      case VTERM_PROP_CURSORSHAPE: s->shape_ = val->number; break;
+      case VTERM_PROP_TITLE: s->title_ = val->string ? val->string : ""; break;
+      default: break;
+    }
+    return 1;
+  }
+};
+
+namespace {
+
+int colour_index(const VTermColor& c, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return kDefault;
+  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+  return 1000 + (c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);  // never expected
+}
+
+}  // namespace
+
+Screen::Screen(int cols, int rows, const std::string& bytes) : cols_(cols), rows_(rows) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  VTermScreen* vs = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks cb{};
+    cb.settermprop = &ScreenProps::set;
+    return cb;
+  }();
+  vterm_screen_set_callbacks(vs, &callbacks, this);
+  vterm_screen_reset(vs, 1);
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+Screen::~Screen() { vterm_free(vt_); }
+
+Cell Screen::cell(int col, int row) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row, col}, &c);
+  return Cell{c.chars[0] ? c.chars[0] : U' ', colour_index(c.fg, true), colour_index(c.bg, false),
+              c.attrs.reverse != 0};
+}
+
+std::string Screen::row_text(int row) const {
+  std::string out;
+  for (int col = 0; col < cols_; ++col) out += utf8(cell(col, row).ch);
+  return out;
+}
+
+int Screen::cursor_col() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col;
+}
+
+int Screen::cursor_row() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row;
+}
+
+int Screen::pen_fg() const {
+  VTermValue v;
+  vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_FOREGROUND, &v);
+  return colour_index(v.color, true);
+}
+
+int Screen::pen_bg() const {
+  VTermValue v;
+  vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_BACKGROUND, &v);
+  return colour_index(v.color, false);
+}
+
+std::string Screen::dump() const {
+  std::ostringstream out;
+  for (int row = 0; row < rows_; ++row) out << (row < 10 ? " " : "") << row << '|' << row_text(row) << "|\n";
+  out << "cursor (" << cursor_col() << ", " << cursor_row() << ")" << (visible_ ? " visible" : " hidden")
+      << " shape " << shape_ << ", title \"" << title_ << "\"\n";
+  return out.str();
+}
+
+std::string prefill(int cols, int rows, char fill, const std::string& sgr) {
+  std::string out = sgr;
+  for (int row = 0; row < rows; ++row) {
+    out += "\x1b[" + std::to_string(row + 1) + ";1H";  // CUP: start of the row
+    out += std::string(static_cast<size_t>(cols), fill);
+  }
+  out += "\x1b[H";  // CUP: home
+  return out;
+}
+
+std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
+                      const Options& options, Sink sink, int* status) {
+  char in_path[] = "/tmp/screen-in-XXXXXX";
+  char out_path[] = "/tmp/screen-out-XXXXXX";
+  int in_fd = mkstemp(in_path);
+  int out_fd = mkstemp(out_path);
+  if (write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("write input");
+  }
+  lseek(in_fd, 0, SEEK_SET);
+  int pipe_fds[2] = {-1, -1};
+  if (sink == Sink::broken_pipe) {
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+    close(pipe_fds[0]);
+  }
+  auto env = child_env(options);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    dup2(in_fd, 0);
+    switch (sink) {
+      case Sink::file: dup2(out_fd, 1); break;
+      case Sink::closed: close(1); break;
+      case Sink::full: dup2(open("/dev/full", O_WRONLY), 1); break;
+      case Sink::broken_pipe: dup2(pipe_fds[1], 1); break;
+    }
+    dup2(out_fd, 2);
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  int raw = 0;
+  auto deadline = Clock::now() + kPatience;
+  while (waitpid(pid, &raw, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      break;
+    }
+    usleep(2000);
+  }
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  std::ifstream file(out_path, std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  close(in_fd);
+  close(out_fd);
+  unlink(in_path);
+  unlink(out_path);
+  return out;
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace screen
+
+namespace screen {
+
+Grid::Grid(int cols, int rows, char32_t fill, int fg, int bg)
+    : cols_(cols), rows_(rows), cells_(static_cast<size_t>(cols * rows), Cell{fill, fg, bg, false}) {}
+
+void Grid::write(int col, int row, const std::u32string& text, int fg, int bg) {
+  for (char32_t c : text) {
+    if (col >= cols_) break;
+    at(col++, row) = Cell{c, fg, bg, false};
+  }
+}
+
+void Grid::write(int col, int row, const std::string& ascii, int fg, int bg) {
+  write(col, row, std::u32string(ascii.begin(), ascii.end()), fg, bg);
+}
+
+void Grid::scroll_up() {
+  cells_.erase(cells_.begin(), cells_.begin() + cols_);
+  cells_.insert(cells_.end(), static_cast<size_t>(cols_), Cell{U' ', kDefault, kDefault, false});
+}
+
+std::string Grid::differences(const Screen& screen, bool check_colours) const {
+  std::ostringstream out;
+  int shown = 0, total = 0;
+  for (int row = 0; row < rows_; ++row) {
+    for (int col = 0; col < cols_; ++col) {
+      const Cell& want = cells_[static_cast<size_t>(row * cols_ + col)];
+      Cell got = screen.cell(col, row);
+      bool same = got.ch == want.ch && got.reverse == want.reverse &&
+                  (!check_colours || (got.fg == want.fg && got.bg == want.bg));
+      if (same) continue;
+      if (++total > 12) continue;
+      ++shown;
+      out << "  (" << col << ", " << row << "): want '" << utf8(want.ch) << "' fg " << want.fg << " bg "
+          << want.bg << (want.reverse ? " reverse" : "") << ", got '" << utf8(got.ch) << "' fg "
+          << got.fg << " bg " << got.bg << (got.reverse ? " reverse" : "") << "\n";
+    }
+  }
+  if (total == 0) return "";
+  out << "  " << total << " cells differ (" << shown << " shown). Screen:\n" << screen.dump();
+  return out.str();
+}
+
+}  // namespace screen

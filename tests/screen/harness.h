@@ -1,0 +1,139 @@
+// Runs a built program as a person would: on a pseudo-terminal of a chosen
+// size, typed at, with everything it writes kept and replayed into libvterm
+// to see the screen it leaves.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct VTerm;
+
+namespace screen {
+
+using namespace std::chrono_literals;
+constexpr auto kPatience = 20s;  // bound for anything that should happen at once
+
+struct Options {
+  int cols = 80;
+  int rows = 25;
+  std::string term = "xterm-256color";  // empty: TERM unset
+  std::string lang = "C.UTF-8";
+  bool stdin_null = false;              // standard input at its end from the start
+  std::vector<std::string> env;         // more NAME=value entries
+};
+
+// A program running on a pseudo-terminal.
+class Pty {
+ public:
+  Pty(const std::vector<std::string>& argv, const Options& options);
+  ~Pty();
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  void type(const std::string& keys);
+  // Reads output until `needle` has been written after byte `from`.
+  bool wait_for(const std::string& needle, std::size_t from = 0);
+  // Until the program sits in a read of the terminal with nothing typed left.
+  bool wait_reading();
+  // Exit status, or -1 if it did not end within kPatience.
+  int wait_exit();
+  void resize(int cols, int rows);
+  const std::string& transcript() const { return transcript_; }
+  pid_t pid() const { return pid_; }
+
+  // Reads what is there now; with a timeout, waits that long for more.
+  void pump(std::chrono::milliseconds wait);
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string transcript_;
+};
+
+// The colour of a cell as the terminal's palette index, or kDefault.
+constexpr int kDefault = -1;
+
+struct Cell {
+  char32_t ch;
+  int fg;
+  int bg;
+  bool reverse;
+};
+
+// A terminal screen: the pre-fill, if any, then the bytes replayed at once
+// (libvterm 0.1.4 drops an OSC split across two writes).
+class Screen {
+ public:
+  Screen(int cols, int rows, const std::string& bytes);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  Cell cell(int col, int row) const;
+  std::string row_text(int row) const;  // UTF-8, for messages
+  int cursor_col() const;
+  int cursor_row() const;
+  bool cursor_visible() const { return visible_; }
+  int cursor_shape() const { return shape_; }  // VTERM_PROP_CURSORSHAPE_*
+  const std::string& title() const { return title_; }
+  // Pen colours for the next character written.
+  int pen_fg() const;
+  int pen_bg() const;
+  std::string dump() const;
+
+ private:
+  friend struct ScreenProps;
+  VTerm* vt_;
+  int cols_, rows_;
+  bool visible_ = true;
+  int shape_ = 1;
+  std::string title_;
+};
+
+// Bytes that fill every cell with `fill` in the given SGR colours and put the
+// cursor home, as a terminal showing earlier output would be.
+std::string prefill(int cols, int rows, char fill = '.', const std::string& sgr = "");
+
+// Where standard output goes when it is not a terminal.
+enum class Sink {
+  file,         // a plain file, read back afterwards
+  closed,       // no descriptor 1 at all
+  full,         // /dev/full: every write fails
+  broken_pipe,  // a pipe whose reader has gone
+};
+
+// Runs a program with standard output to `sink` and standard input from
+// `input`, without a controlling terminal; returns what reached the file,
+// and the exit status in *status.
+std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
+                      const Options& options, Sink sink, int* status);
+
+std::string utf8(char32_t c);
+
+}  // namespace screen
+
+namespace screen {
+
+// The screen a test expects, cell by cell.
+class Grid {
+ public:
+  Grid(int cols, int rows, char32_t fill = U'.', int fg = kDefault, int bg = kDefault);
+  void write(int col, int row, const std::u32string& text, int fg = kDefault, int bg = kDefault);
+  void write(int col, int row, const std::string& ascii, int fg = kDefault, int bg = kDefault);
+  void scroll_up();  // what a line end on the last row does
+  Cell& at(int col, int row) { return cells_[static_cast<size_t>(row * cols_ + col)]; }
+  // Empty when the screen shows exactly this grid; otherwise the differences.
+  std::string differences(const Screen& screen, bool check_colours = true) const;
+
+ private:
+  int cols_, rows_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace screen

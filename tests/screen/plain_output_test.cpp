@@ -1,0 +1,75 @@
+// Standard output that takes no control sequences: a file, a pipe, a dumb
+// terminal. The captions go out as plain text, with not one control byte,
+// and nothing makes the programs fail.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Options;
+using screen::Sink;
+
+const std::string kCaretshowText =
+    "Estoy en el medio\n"
+    "Siguiente linea"
+    "estoy mas abajo y con un cursor ancho "
+    "estoy mas arriba y con un cursor angosto "
+    "estoy mas a la derecha y sin cursor ";
+
+// Line ends are text; every other control byte would be a sequence.
+std::string control_bytes_in(const std::string& bytes) {
+  std::string found;
+  for (unsigned char c : bytes) {
+    if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7f) found += "\\x" + std::to_string(c);
+  }
+  return found;
+}
+
+class PlainOutput : public ::testing::TestWithParam<programs::Build> {
+ protected:
+};
+
+TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
+  int status = -1;
+  std::string out = screen::run_plain(GetParam().argv("caretshow"), "1\n2\n3\n",
+                                      GetParam().options(80, 25), Sink::file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, kCaretshowText);
+}
+
+TEST_P(PlainOutput, NoSinkMakesItFail) {
+  for (Sink sink : {Sink::closed, Sink::full, Sink::broken_pipe}) {
+    int status = -1;
+    std::string err = screen::run_plain(GetParam().argv("caretshow"), "1 2 3\n",
+                                        GetParam().options(80, 25), sink, &status);
+    EXPECT_EQ(status, 0) << "sink " << static_cast<int>(sink);
+    EXPECT_EQ(err, "") << "sink " << static_cast<int>(sink);
+  }
+}
+
+// On a terminal that is dumb or unnamed, text only: the captions in order,
+// and the echo of what was typed.
+TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
+  for (const char* term : {"dumb", ""}) {
+    Options o = GetParam().options(80, 25);
+    o.term = term;
+    screen::Pty pty(GetParam().argv("caretshow"), o);
+    for (const char* caption : {"ancho ", "angosto ", "sin cursor "}) {
+      ASSERT_TRUE(pty.wait_for(caption)) << pty.transcript();
+      pty.type("4\r");
+    }
+    ASSERT_EQ(pty.wait_exit(), 0);
+    EXPECT_EQ(pty.transcript(),
+              "Estoy en el medio\r\nSiguiente lineaestoy mas abajo y con un cursor ancho 4\r\n"
+              "estoy mas arriba y con un cursor angosto 4\r\nestoy mas a la derecha y sin cursor 4\r\n")
+        << "TERM " << term;
+    EXPECT_EQ(control_bytes_in(pty.transcript()), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PlainOutput, ::testing::ValuesIn(programs::builds()),
+                         programs::build_name);
+
+}  // namespace

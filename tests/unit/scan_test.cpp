@@ -1,0 +1,74 @@
+// The pause reader over a table of inputs: what it stores, what it returns,
+// and what it leaves unread for the next pause.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "scan.h"
+
+namespace {
+
+struct Input {
+  std::string bytes;
+  std::size_t pos = 0;
+};
+
+int get(void* ctx) {
+  auto* in = static_cast<Input*>(ctx);
+  return in->pos < in->bytes.size() ? static_cast<unsigned char>(in->bytes[in->pos++]) : EOF;
+}
+
+void unget(int byte, void* ctx) {
+  auto* in = static_cast<Input*>(ctx);
+  ASSERT_GT(in->pos, 0u);
+  --in->pos;
+  ASSERT_EQ(static_cast<unsigned char>(in->bytes[in->pos]), byte) << "pushed back a byte it never read";
+}
+
+struct ScanCase {
+  std::string input;
+  int result;
+  int stored;  // kUntouched when nothing is stored
+  std::string unread;
+};
+
+constexpr int kUntouched = 12345;
+
+class Scan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(Scan, ConsumesAsPercentD) {
+  const ScanCase& c = GetParam();
+  Input in{c.input};
+  int value = kUntouched;
+  EXPECT_EQ(scan_decimal(ByteSource{get, unget, &in}, &value), c.result);
+  EXPECT_EQ(value, c.stored);
+  EXPECT_EQ(in.bytes.substr(in.pos), c.unread);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Scan,
+    ::testing::Values(
+        ScanCase{"5\n", 1, 5, "\n"},
+        ScanCase{"  \n\t\n 42\n", 1, 42, "\n"},           // blanks and empty lines skipped
+        ScanCase{"1 2 3\n", 1, 1, " 2 3\n"},              // the rest waits for the next pauses
+        ScanCase{"-17x", 1, -17, "x"},
+        ScanCase{"+8", 1, 8, ""},
+        ScanCase{"007", 1, 7, ""},
+        ScanCase{"12abc", 1, 12, "abc"},
+        ScanCase{"hola\n", 0, kUntouched, "hola\n"},      // a word stays unread
+        ScanCase{"-\n", 0, kUntouched, "\n"},             // a lone sign is consumed
+        ScanCase{"+-3", 0, kUntouched, "-3"},
+        ScanCase{"", EOF, kUntouched, ""},
+        ScanCase{" \n \n", EOF, kUntouched, ""},
+        ScanCase{"-", 0, kUntouched, ""},
+        ScanCase{std::string("\0 7", 3), 0, kUntouched, std::string("\0 7", 3)},
+        ScanCase{"2147483647 ", 1, INT_MAX, " "},
+        ScanCase{"-2147483648 ", 1, INT_MIN, " "},
+        ScanCase{"2147483648 ", 1, INT_MAX, " "},         // beyond int: clamped
+        ScanCase{"-2147483649 ", 1, INT_MIN, " "},
+        ScanCase{"99999999999999999999999999999999\n", 1, INT_MAX, "\n"},
+        ScanCase{"\xff" "1", 0, kUntouched, "\xff" "1"}));
+
+}  // namespace
