@@ -4,7 +4,7 @@
 #   ./demo.sh caretshow   the cursor demonstration
 set -euo pipefail
 cd "$(dirname "$0")"
-program=${1:-caretshow}
+program=${1:-loadbar}
 case "$program" in
   caretshow|loadbar) ;;
   *) echo "usage: $0 [caretshow|loadbar]" >&2; exit 2 ;;

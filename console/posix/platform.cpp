@@ -144,8 +144,9 @@ int putchar(int byte) {
 
 std::clock_t clock() {
   timespec t = now();
-  return static_cast<std::clock_t>((t.tv_sec - process_start.tv_sec) * 1000 +
-                                   (t.tv_nsec - process_start.tv_nsec) / 1000000);
+  long long elapsed_ns = (static_cast<long long>(t.tv_sec) - process_start.tv_sec) * 1000000000LL +
+                         (t.tv_nsec - process_start.tv_nsec);
+  return static_cast<std::clock_t>(elapsed_ns / 1000000);  // whole milliseconds, rounded down
 }
 
 }  // namespace crt

@@ -85,6 +85,7 @@ void Pty::pump(std::chrono::milliseconds wait) {
   for (;;) {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
+      reads_.emplace_back(transcript_.size(), Clock::now());
       transcript_.append(buf, static_cast<size_t>(n));
       continue;
     }
@@ -331,10 +332,10 @@ namespace screen {
 Grid::Grid(int cols, int rows, char32_t fill, int fg, int bg)
     : cols_(cols), rows_(rows), cells_(static_cast<size_t>(cols * rows), Cell{fill, fg, bg, false}) {}
 
-void Grid::write(int col, int row, const std::u32string& text, int fg, int bg) {
+void Grid::write(int col, int row, const std::u32string& text, int fg, int bg, bool reverse) {
   for (char32_t c : text) {
     if (col >= cols_) break;
-    at(col++, row) = Cell{c, fg, bg, false};
+    at(col++, row) = Cell{c, fg, bg, reverse};
   }
 }
 

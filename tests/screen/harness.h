@@ -47,6 +47,9 @@ class Pty {
 
   // Reads what is there now; with a timeout, waits that long for more.
   void pump(std::chrono::milliseconds wait);
+  // Each read of output: where it starts in the transcript, and when.
+  using Read = std::pair<std::size_t, std::chrono::steady_clock::time_point>;
+  const std::vector<Read>& reads() const { return reads_; }
 
  private:
   int master_ = -1;
@@ -54,6 +57,7 @@ class Pty {
   pid_t pid_ = -1;
   int status_ = -1;
   std::string transcript_;
+  std::vector<Read> reads_;
 };
 
 // The colour of a cell as the terminal's palette index, or kDefault.
@@ -124,7 +128,8 @@ namespace screen {
 class Grid {
  public:
   Grid(int cols, int rows, char32_t fill = U'.', int fg = kDefault, int bg = kDefault);
-  void write(int col, int row, const std::u32string& text, int fg = kDefault, int bg = kDefault);
+  void write(int col, int row, const std::u32string& text, int fg = kDefault, int bg = kDefault,
+             bool reverse = false);
   void write(int col, int row, const std::string& ascii, int fg = kDefault, int bg = kDefault);
   void scroll_up();  // what a line end on the last row does
   Cell& at(int col, int row) { return cells_[static_cast<size_t>(row * cols_ + col)]; }

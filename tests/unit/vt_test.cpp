@@ -198,3 +198,4 @@ TEST(Text, AsciiPassesAndOtherHighBytesFollowCodePage437) {
 }
 
 }  // namespace
+

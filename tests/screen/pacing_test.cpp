@@ -1,0 +1,55 @@
+// How fast loadbar fills its bar, seen from the terminal. Run on its own, so
+// that other tests do not slow the reading of its output.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using screen::Options;
+using screen::Pty;
+using screen::Screen;
+
+constexpr char32_t kBlock = U'█';
+
+class Pacing : public ::testing::TestWithParam<programs::Build> {};
+
+// The pacing the program promises, as lower bounds only: nothing of the bar
+// before 80 ms after the frame, each cell at least 80 ms after the one
+// before, left to right. Each bound allows one millisecond for the tick and
+// a few for reading the terminal.
+TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
+  Options o = GetParam().options(80, 25);
+  Pty pty(GetParam().argv("loadbar"), o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+
+  // Replay the output read by read and note when each cell first showed.
+  std::vector<Pty::Read> reads = pty.reads();
+  std::chrono::steady_clock::time_point frame{};
+  std::map<int, std::chrono::steady_clock::time_point> cell;  // bar column -> time
+  for (std::size_t r = 0; r < reads.size(); ++r) {
+    std::size_t end = r + 1 < reads.size() ? reads[r + 1].first : pty.transcript().size();
+    Screen s(80, 25, pty.transcript().substr(0, end));
+    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == U'─') frame = reads[r].second;
+    for (int i = 1; i <= 78; ++i) {
+      if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = reads[r].second;
+    }
+  }
+  ASSERT_NE(frame, std::chrono::steady_clock::time_point{});
+  ASSERT_EQ(cell.size(), 78u);
+
+  constexpr auto kSlack = 1ms + 4ms;
+  EXPECT_GE(cell[1] - frame, 80ms - kSlack);
+  for (int i = 2; i <= 78; ++i) {
+    EXPECT_GE(cell[i] - cell[i - 1], 80ms - kSlack) << "bar cell " << i;
+  }
+  EXPECT_GE(cell[78] - frame, 78 * 80ms - kSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds()), programs::build_name);
+
+}  // namespace
