@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Builds the programs and every test, and runs them all. Installs what the
-# tests need with apt-get when it is missing and this is root; otherwise
-# says the one line that installs it.
+# Builds the programs for this machine and for 32-bit Windows, and runs every
+# test: unit tables, the programs on a pseudo-terminal read by libvterm, and
+# the Windows .exe files under Wine on the same terminal.
+#
+# Installs what it needs with apt-get when it is missing and this is root;
+# otherwise prints the lines that install it. CONSOLE_WINDOWS=OFF leaves out
+# the Windows build and Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+windows=${CONSOLE_WINDOWS:-ON}
 packages=(cmake g++ make pkg-config libgtest-dev libvterm-dev)
+[ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 if ((${#missing[@]})); then
+  needs_i386=false
+  [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386 && needs_i386=true
   if [ "$(id -u)" = 0 ]; then
+    $needs_i386 && dpkg --add-architecture i386
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
   else
     echo "Missing packages; install them with:" >&2
+    $needs_i386 && echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
@@ -23,6 +33,14 @@ fi
 
 werror=()
 [ -n "${CONSOLE_WERROR:-}" ] && werror=(-DCONSOLE_WERROR="$CONSOLE_WERROR")
-cmake --preset default -DBUILD_TESTING=ON "${werror[@]}"
+
+windows_dir=""
+if [ "$windows" = ON ]; then
+  cmake --preset windows-x86 "${werror[@]}"
+  cmake --build --preset windows-x86
+  windows_dir="$PWD/build-windows-x86/bin"
+fi
+
+cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" "${werror[@]}"
 cmake --build --preset default
 ctest --preset default

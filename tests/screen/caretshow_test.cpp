@@ -28,31 +28,28 @@ constexpr const char* kTitle = "Cambios en el cursor";
 
 int end_col(const Caption& c) { return c.col + static_cast<int>(std::string(c.text).size()); }
 
-Screen screen_of(const Pty& pty, const Options& o) {
-  return Screen(o.cols, o.rows, screen::prefill(o.cols, o.rows) + pty.transcript());
-}
-
 struct CursorState {
   int col, row;
   bool visible;
   int shape;
 };
 
-void expect_cursor(const Screen& s, const CursorState& want) {
+void expect_cursor(const programs::Build& build, const Screen& s, const CursorState& want) {
   EXPECT_EQ(s.cursor_col(), want.col) << s.dump();
   EXPECT_EQ(s.cursor_row(), want.row) << s.dump();
   EXPECT_EQ(s.cursor_visible(), want.visible) << s.dump();
-  if (want.visible) {
+  if (want.visible && build.shows_cursor_shape()) {
     EXPECT_EQ(s.cursor_shape(), want.shape) << s.dump();
   }
 }
 
 // Types each answer once the program waits for it, as a person does: what is
 // typed ahead is echoed at once, wherever the cursor then is.
-void answer_each_pause(Pty& pty, const std::vector<std::string>& answers) {
+void answer_each_pause(const programs::Build& build, Pty& pty, const std::vector<std::string>& answers) {
   const Caption* pauses[] = {&kLower, &kHigher, &kRight};
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    ASSERT_TRUE(pty.wait_for(pauses[i]->text)) << pty.transcript();
+    ASSERT_TRUE(pty.wait_shown(pauses[i]->text)) << pty.screen().dump();
+    ASSERT_TRUE(build.wait_at_pause(pty));
     pty.type(answers[i] + "\r");
   }
 }
@@ -61,6 +58,8 @@ class Caretshow : public ::testing::TestWithParam<programs::Build> {
  protected:
   std::vector<std::string> argv() const { return GetParam().argv("caretshow"); }
   Options options(int cols, int rows) const { return GetParam().options(cols, rows); }
+  Grid blank(int cols, int rows) const { return Grid(cols, rows, GetParam().fill()); }
+  bool at_pause(Pty& pty) const { return GetParam().wait_at_pause(pty); }
 };
 
 // The whole walk on a screen full of earlier output: each caption at its
@@ -69,47 +68,45 @@ class Caretshow : public ::testing::TestWithParam<programs::Build> {
 TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
   Options o = options(80, 40);
   Pty pty(argv(), o);
-  Grid want(80, 40);
+  Grid want = blank(80, 40);
 
-  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
-  ASSERT_TRUE(pty.wait_reading());
+  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
   for (const Caption& c : {kMiddle, kNextLine, kLower}) want.write(c.col, c.row, c.text);
   {
-    Screen s = screen_of(pty, o);
+    Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(s, {end_col(kLower), kLower.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(GetParam(), s, {end_col(kLower), kLower.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
   }
 
-  std::size_t mark = pty.transcript().size();
   pty.type("5\r");
-  ASSERT_TRUE(pty.wait_for(kHigher.text, mark)) << pty.transcript();
-  ASSERT_TRUE(pty.wait_reading());
+  ASSERT_TRUE(pty.wait_shown(kHigher.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
   want.write(end_col(kLower), kLower.row, "5");
   want.write(kHigher.col, kHigher.row, kHigher.text);
   {
-    Screen s = screen_of(pty, o);
+    Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(s, {end_col(kHigher), kHigher.row, true, VTERM_PROP_CURSORSHAPE_UNDERLINE});
+    expect_cursor(GetParam(), s, {end_col(kHigher), kHigher.row, true, VTERM_PROP_CURSORSHAPE_UNDERLINE});
   }
 
-  mark = pty.transcript().size();
   pty.type("42\r");
-  ASSERT_TRUE(pty.wait_for(kRight.text, mark)) << pty.transcript();
-  ASSERT_TRUE(pty.wait_reading());
+  ASSERT_TRUE(pty.wait_shown(kRight.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
   want.write(end_col(kHigher), kHigher.row, "42");
   want.write(kRight.col, kRight.row, kRight.text);
   {
-    Screen s = screen_of(pty, o);
+    Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
-    expect_cursor(s, {end_col(kRight), kRight.row, false, 0});
+    expect_cursor(GetParam(), s, {end_col(kRight), kRight.row, false, 0});
   }
 
   pty.type("7\r");
   ASSERT_EQ(pty.wait_exit(), 0);
   want.write(end_col(kRight), kRight.row, "7");
-  Screen s = screen_of(pty, o);
+  Screen s = pty.screen();
   EXPECT_EQ(want.differences(s), "");
   EXPECT_EQ(s.title(), kTitle);
   EXPECT_FALSE(s.cursor_visible());
@@ -119,7 +116,7 @@ TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
 // end without waiting again.
 struct InputCase {
   const char* name;
-  const char* keys;
+  const char* keys;       // nullptr: the console's end-of-input keys
   bool stdin_at_end;
   const char* echo;       // what shows after the first caption
 };
@@ -130,17 +127,21 @@ class CaretshowInput : public ::testing::TestWithParam<std::tuple<programs::Buil
 
 TEST_P(CaretshowInput, EndsAllPausesAtOnce) {
   const auto& [build, input] = GetParam();
+  if (!input.keys && build.end_of_input().empty()) GTEST_SKIP() << "no key ends input on this console";
   Options o = build.options(80, 40);
   o.stdin_null = input.stdin_at_end;
   Pty pty(build.argv("caretshow"), o);
-  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
-  pty.type(input.keys);
-  ASSERT_EQ(pty.wait_exit(), 0) << input.name << "\n" << screen_of(pty, o).dump();
+  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
+  if (!input.stdin_at_end) {
+    ASSERT_TRUE(build.wait_at_pause(pty));
+  }
+  pty.type(input.keys ? input.keys : build.end_of_input());
+  ASSERT_EQ(pty.wait_exit(), 0) << input.name << "\n" << pty.screen().dump();
 
-  Grid want(80, 40);
+  Grid want(80, 40, build.fill());
   for (const Caption& c : {kMiddle, kNextLine, kLower, kHigher, kRight}) want.write(c.col, c.row, c.text);
   want.write(end_col(kLower), kLower.row, input.echo);
-  Screen s = screen_of(pty, o);
+  Screen s = pty.screen();
   EXPECT_EQ(want.differences(s), "") << input.name;
   EXPECT_FALSE(s.cursor_visible()) << input.name;
 }
@@ -148,7 +149,7 @@ TEST_P(CaretshowInput, EndsAllPausesAtOnce) {
 const InputCase kInputs[] = {
     {"three numbers on one line", "1 2 3\r", false, "1 2 3"},
     {"a word, left unread", "hola\r", false, "hola"},
-    {"end of input typed", "\x04", false, ""},
+    {"end of input typed", nullptr, false, ""},
     {"standard input empty", "", true, ""},
 };
 
@@ -157,17 +158,18 @@ const InputCase kInputs[] = {
 TEST_P(Caretshow, BlankLinesKeepWaitingAndAHugeNumberEndsOnePause) {
   Options o = options(80, 40);
   Pty pty(argv(), o);
-  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
   pty.type("\r   \r\t\r");
-  ASSERT_TRUE(pty.wait_reading());
-  EXPECT_EQ(pty.transcript().find(kHigher.text), std::string::npos) << "an empty line ended the pause";
+  ASSERT_TRUE(at_pause(pty));
+  EXPECT_FALSE(pty.screen().contains(kHigher.text)) << "an empty line ended the pause";
 
   pty.type("99999999999999999999999\r");
-  ASSERT_TRUE(pty.wait_for(kHigher.text)) << pty.transcript();
-  ASSERT_TRUE(pty.wait_reading());
-  EXPECT_EQ(pty.transcript().find(kRight.text), std::string::npos) << "the huge number ended two pauses";
+  ASSERT_TRUE(pty.wait_shown(kHigher.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
+  EXPECT_FALSE(pty.screen().contains(kRight.text)) << "the huge number ended two pauses";
   pty.type("1\r");
-  ASSERT_TRUE(pty.wait_for(kRight.text)) << pty.transcript();
+  ASSERT_TRUE(pty.wait_shown(kRight.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
   pty.type("2\r");
   EXPECT_EQ(pty.wait_exit(), 0);
 }
@@ -177,26 +179,26 @@ TEST_P(Caretshow, BlankLinesKeepWaitingAndAHugeNumberEndsOnePause) {
 TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
   Options o = options(80, 25);
   Pty pty(argv(), o);
-  ASSERT_TRUE(pty.wait_for(kLower.text)) << pty.transcript();
-  ASSERT_TRUE(pty.wait_reading());
-  Grid want(80, 25);
+  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
+  ASSERT_TRUE(at_pause(pty));
+  Grid want = blank(80, 25);
   want.write(kMiddle.col, kMiddle.row, kMiddle.text);
   want.write(kNextLine.col, kNextLine.row, kNextLine.text);
   int col = end_col(kNextLine);
   want.write(col, kNextLine.row, kLower.text);
   {
-    Screen s = screen_of(pty, o);
+    Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
-    expect_cursor(s, {col + 38, kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(GetParam(), s, {col + 38, kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
   }
-  answer_each_pause(pty, {"1", "2", "3"});
+  answer_each_pause(GetParam(), pty, {"1", "2", "3"});
   ASSERT_EQ(pty.wait_exit(), 0);
   want.write(col + 38, kNextLine.row, "1");
   want.write(end_col(kHigher), kHigher.row, "2");
   want.write(end_col(kRight), kRight.row, "3");
   want.write(kHigher.col, kHigher.row, kHigher.text);
   want.write(kRight.col, kRight.row, kRight.text);
-  EXPECT_EQ(want.differences(screen_of(pty, o)), "");
+  EXPECT_EQ(want.differences(pty.screen()), "");
 }
 
 // Exactly 31 rows: the third caption stands on the last row, and the Enter
@@ -204,9 +206,9 @@ TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
 TEST_P(Caretshow, EnterOnTheLastRowScrolls) {
   Options o = options(80, 31);
   Pty pty(argv(), o);
-  answer_each_pause(pty, {"1", "2", "3"});
+  answer_each_pause(GetParam(), pty, {"1", "2", "3"});
   ASSERT_EQ(pty.wait_exit(), 0);
-  Grid want(80, 31);
+  Grid want = blank(80, 31);
   for (const Caption& c : {kMiddle, kNextLine, kLower}) want.write(c.col, c.row, c.text);
   want.write(end_col(kLower), kLower.row, "1");
   want.scroll_up();
@@ -214,7 +216,7 @@ TEST_P(Caretshow, EnterOnTheLastRowScrolls) {
   want.write(end_col(kHigher), kHigher.row, "2");
   want.write(kRight.col, kRight.row, kRight.text);
   want.write(end_col(kRight), kRight.row, "3");
-  EXPECT_EQ(want.differences(screen_of(pty, o)), "");
+  EXPECT_EQ(want.differences(pty.screen()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Caretshow, ::testing::ValuesIn(programs::builds()),

@@ -45,7 +45,7 @@ std::vector<std::string> child_env(const Options& o) {
 
 }  // namespace
 
-Pty::Pty(const std::vector<std::string>& argv, const Options& o) {
+Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(o.cols);
   ws.ws_row = static_cast<unsigned short>(o.rows);
@@ -107,14 +107,28 @@ void Pty::type(const std::string& keys) {
   }
 }
 
-bool Pty::wait_for(const std::string& needle, std::size_t from) {
+bool Pty::wait_shown(const std::string& text) {
   auto deadline = Clock::now() + kPatience;
-  while (transcript_.find(needle, from) == std::string::npos) {
+  std::size_t seen = std::string::npos;
+  for (;;) {
+    if (transcript_.size() != seen) {
+      seen = transcript_.size();
+      if (screen().contains(text)) return true;
+    }
     if (Clock::now() > deadline) return false;
     pump(10ms);
   }
-  return true;
 }
+
+void Pty::wait_quiet(std::chrono::milliseconds quiet) {
+  std::size_t seen;
+  do {
+    seen = transcript_.size();
+    pump(quiet);
+  } while (transcript_.size() != seen);
+}
+
+Screen Pty::screen() const { return Screen(options_.cols, options_.rows, options_.before + transcript_); }
 
 bool Pty::wait_reading() {
   auto deadline = Clock::now() + kPatience;
@@ -143,11 +157,7 @@ int Pty::wait_exit() {
   }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // What the program wrote last may still be on its way through the terminal.
-  std::size_t seen;
-  do {
-    seen = transcript_.size();
-    pump(50ms);
-  } while (transcript_.size() != seen);
+  wait_quiet(50ms);
   return status_;
 }
 
@@ -234,6 +244,13 @@ int Screen::pen_bg() const {
   VTermValue v;
   vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_BACKGROUND, &v);
   return colour_index(v.color, false);
+}
+
+bool Screen::contains(const std::string& text) const {
+  for (int row = 0; row < rows_; ++row) {
+    if (row_text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::string Screen::dump() const {

@@ -23,8 +23,11 @@ struct Options {
   std::string term = "xterm-256color";  // empty: TERM unset
   std::string lang = "C.UTF-8";
   bool stdin_null = false;              // standard input at its end from the start
+  std::string before;                   // what the screen showed before the run
   std::vector<std::string> env;         // more NAME=value entries
 };
+
+class Screen;
 
 // A program running on a pseudo-terminal.
 class Pty {
@@ -35,14 +38,19 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   void type(const std::string& keys);
-  // Reads output until `needle` has been written after byte `from`.
-  bool wait_for(const std::string& needle, std::size_t from = 0);
+  // Reads output until the screen shows `text` (UTF-8) somewhere.
+  bool wait_shown(const std::string& text);
   // Until the program sits in a read of the terminal with nothing typed left.
   bool wait_reading();
+  // Until nothing more has been written for `quiet`.
+  void wait_quiet(std::chrono::milliseconds quiet);
   // Exit status, or -1 if it did not end within kPatience.
   int wait_exit();
   void resize(int cols, int rows);
   const std::string& transcript() const { return transcript_; }
+  // The screen as a terminal shows it now: what it showed before, then
+  // everything the program wrote.
+  Screen screen() const;
   pid_t pid() const { return pid_; }
 
   // Reads what is there now; with a timeout, waits that long for more.
@@ -52,6 +60,7 @@ class Pty {
   const std::vector<Read>& reads() const { return reads_; }
 
  private:
+  Options options_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -80,7 +89,8 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   Cell cell(int col, int row) const;
-  std::string row_text(int row) const;  // UTF-8, for messages
+  std::string row_text(int row) const;  // UTF-8
+  bool contains(const std::string& text) const;
   int cursor_col() const;
   int cursor_row() const;
   bool cursor_visible() const { return visible_; }

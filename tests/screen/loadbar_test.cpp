@@ -7,7 +7,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using screen::Grid;
 using screen::Options;
 using screen::Pty;
@@ -17,63 +16,49 @@ using screen::Screen;
 constexpr int kYellow = 11;      // console 14
 constexpr int kLightGreen = 10;  // console 10
 constexpr int kLightRed = 9;     // console 12
-constexpr int kBrightWhite = 15; // console 15
-constexpr int kBlack = 0;
 
-constexpr char32_t kBlock = U'█';
-
-// One thing the plan draws: a move to (col, row), then text in fg on black.
+// One thing the plan draws: a move to (col, row), then bytes in fg on black.
 struct Stroke {
   int col, row;
-  std::u32string text;
+  std::string bytes;
   int fg;
 };
 
-// The screen plan, in the order it is drawn.
+// The screen plan, in the order it is drawn, in the code page 437 bytes the
+// program writes.
 std::vector<Stroke> plan() {
   std::vector<Stroke> s = {
-      {28, 5, U"PROGRAMA CARGANDO", kYellow},
-      {0, 8, U"┌", kLightGreen},  {79, 8, U"┐", kLightGreen}, {0, 9, U"│", kLightGreen},
-      {0, 10, U"└", kLightGreen}, {79, 10, U"┘", kLightGreen}, {79, 9, U"│", kLightGreen},
+      {28, 5, "PROGRAMA CARGANDO", kYellow},
+      {0, 8, "\xda", kLightGreen},  {79, 8, "\xbf", kLightGreen}, {0, 9, "\xb3", kLightGreen},
+      {0, 10, "\xc0", kLightGreen}, {79, 10, "\xd9", kLightGreen}, {79, 9, "\xb3", kLightGreen},
   };
   for (int i = 1; i <= 78; ++i) {
-    s.push_back({i, 8, U"─", kLightGreen});
-    s.push_back({i, 10, U"─", kLightGreen});
+    s.push_back({i, 8, "\xc4", kLightGreen});
+    s.push_back({i, 10, "\xc4", kLightGreen});
   }
-  for (int i = 1; i <= 78; ++i) s.push_back({i, 9, std::u32string(1, kBlock), kLightRed});
+  for (int i = 1; i <= 78; ++i) s.push_back({i, 9, "\xdb", kLightRed});
   return s;
 }
 
 // The plan drawn over `want` on a screen `cols` wide, where a move past the
 // edge is refused and the text lands where the cursor stands, wrapping at
-// the edge as a terminal does. A terminal without the block shows it as a
-// space in reverse video.
-void draw(Grid& want, int cols, bool block_as_reverse = false) {
+// the edge as a terminal does.
+void draw(Grid& want, int cols, const programs::Build& build, const std::string& lang) {
   int x = 0, y = 0;
   for (const Stroke& s : plan()) {
     if (s.col < cols) {
       x = s.col;
       y = s.row;
     }
-    for (char32_t c : s.text) {
+    for (char c : s.bytes) {
       if (x >= cols) {
         x = 0;
         ++y;
       }
-      bool reverse = block_as_reverse && c == kBlock;
-      want.at(x++, y) = screen::Cell{reverse ? U' ' : c, s.fg, kBlack, reverse};
+      screen::Cell shown = build.glyph(static_cast<unsigned char>(c), lang);
+      want.at(x++, y) = screen::Cell{shown.ch, s.fg, build.black(), shown.reverse};
     }
   }
-}
-
-class Loadbar : public ::testing::TestWithParam<programs::Build> {};
-
-void expect_final_state(const Screen& s) {
-  EXPECT_EQ(s.cursor_col(), 0);
-  EXPECT_EQ(s.cursor_row(), 20);
-  EXPECT_TRUE(s.cursor_visible());
-  EXPECT_EQ(s.pen_fg(), kBrightWhite);
-  EXPECT_EQ(s.pen_bg(), kBlack);
 }
 
 struct ScreenCase {
@@ -100,18 +85,24 @@ class LoadbarScreen : public ::testing::TestWithParam<std::tuple<programs::Build
 // and the pen bright white on black.
 TEST_P(LoadbarScreen, DrawsThePlanAndLeavesTheRest) {
   const auto& [build, c] = GetParam();
-  Options o = build.options(c.cols, 25);
+  if (*c.colours_before && !build.keeps_earlier_screen()) {
+    GTEST_SKIP() << "this console assumes the terminal starts in its default colours";
+  }
+  Options o = build.options(c.cols, 25, c.colours_before);
   o.lang = c.lang;
   Pty pty(build.argv("loadbar"), o);
   ASSERT_EQ(pty.wait_exit(), 0);
 
-  bool ascii = std::string(c.lang) == "C";
-  Grid want(c.cols, 25, U'.', c.fg_before, c.bg_before);
-  draw(want, c.cols, ascii);
-  Screen s(c.cols, 25, screen::prefill(c.cols, 25, '.', c.colours_before) + pty.transcript());
+  Grid want(c.cols, 25, build.fill(), c.fg_before, c.bg_before);
+  draw(want, c.cols, build, c.lang);
+  Screen s = pty.screen();
   EXPECT_EQ(want.differences(s), "");
-  expect_final_state(s);
-  if (ascii) {
+  EXPECT_EQ(s.cursor_col(), 0);
+  EXPECT_EQ(s.cursor_row(), 20);
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.pen_fg(), build.pen_fg_left());
+  EXPECT_EQ(s.pen_bg(), build.pen_bg_left());
+  if (std::string(c.lang) == "C" && !build.is_wine()) {
     for (unsigned char byte : pty.transcript()) ASSERT_LT(byte, 128) << "non-ASCII byte under LANG=C";
   }
 }
@@ -123,20 +114,19 @@ INSTANTIATE_TEST_SUITE_P(Builds, LoadbarScreen,
                            return std::get<0>(info.param).name + "_" + std::to_string(info.index);
                          });
 
+class Loadbar : public ::testing::TestWithParam<programs::Build> {};
+
 // To a file the frame and bar are the glyphs in the locale's encoding, and
 // there is no control byte at all.
 TEST_P(Loadbar, ToAFileWritesTheGlyphsOnly) {
-  std::string edges, bar;
-  for (int i = 0; i < 78; ++i) edges += "──", bar += "█";
-  std::string utf8 = "PROGRAMA CARGANDO┌┐│└┘│" + edges + bar;
-  std::string cp437 = "PROGRAMA CARGANDO\xda\xbf\xb3\xc0\xd9\xb3" + std::string(156, '\xc4') +
-                      std::string(78, '\xdb');
-  for (auto [lang, expected] : {std::pair{"C.UTF-8", utf8}, std::pair{"C", cp437}}) {
+  std::string bytes;
+  for (const Stroke& s : plan()) bytes += s.bytes;
+  for (const char* lang : {"C.UTF-8", "C"}) {
     Options o = GetParam().options(80, 25);
     o.lang = lang;
     int status = -1;
     EXPECT_EQ(screen::run_plain(GetParam().argv("loadbar"), "", o, screen::Sink::file, &status),
-              expected)
+              GetParam().in_file(bytes, lang))
         << lang;
     EXPECT_EQ(status, 0);
   }

@@ -14,8 +14,6 @@ using screen::Options;
 using screen::Pty;
 using screen::Screen;
 
-constexpr char32_t kBlock = U'█';
-
 class Pacing : public ::testing::TestWithParam<programs::Build> {};
 
 // The pacing the program promises, as lower bounds only: nothing of the bar
@@ -25,6 +23,8 @@ class Pacing : public ::testing::TestWithParam<programs::Build> {};
 TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   Options o = GetParam().options(80, 25);
   Pty pty(GetParam().argv("loadbar"), o);
+  const char32_t kEdge = GetParam().glyph(196, o.lang).ch;
+  const char32_t kBlock = GetParam().glyph(219, o.lang).ch;
   ASSERT_EQ(pty.wait_exit(), 0);
 
   // Replay the output read by read and note when each cell first showed.
@@ -33,8 +33,8 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   std::map<int, std::chrono::steady_clock::time_point> cell;  // bar column -> time
   for (std::size_t r = 0; r < reads.size(); ++r) {
     std::size_t end = r + 1 < reads.size() ? reads[r + 1].first : pty.transcript().size();
-    Screen s(80, 25, pty.transcript().substr(0, end));
-    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == U'─') frame = reads[r].second;
+    Screen s(80, 25, o.before + pty.transcript().substr(0, end));
+    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == kEdge) frame = reads[r].second;
     for (int i = 1; i <= 78; ++i) {
       if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = reads[r].second;
     }

@@ -36,7 +36,7 @@ TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
   std::string out = screen::run_plain(GetParam().argv("caretshow"), "1\n2\n3\n",
                                       GetParam().options(80, 25), Sink::file, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, kCaretshowText);
+  EXPECT_EQ(out, GetParam().in_file(kCaretshowText, "C.UTF-8"));
 }
 
 TEST_P(PlainOutput, NoSinkMakesItFail) {
@@ -52,12 +52,14 @@ TEST_P(PlainOutput, NoSinkMakesItFail) {
 // On a terminal that is dumb or unnamed, text only: the captions in order,
 // and the echo of what was typed.
 TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
+  if (!GetParam().honours_dumb_terminal()) GTEST_SKIP() << "this console sends sequences whatever TERM says";
   for (const char* term : {"dumb", ""}) {
     Options o = GetParam().options(80, 25);
     o.term = term;
     screen::Pty pty(GetParam().argv("caretshow"), o);
     for (const char* caption : {"ancho ", "angosto ", "sin cursor "}) {
-      ASSERT_TRUE(pty.wait_for(caption)) << pty.transcript();
+      ASSERT_TRUE(pty.wait_shown(caption)) << pty.transcript();
+      ASSERT_TRUE(GetParam().wait_at_pause(pty));
       pty.type("4\r");
     }
     ASSERT_EQ(pty.wait_exit(), 0);

@@ -1,6 +1,6 @@
 #include "programs.h"
 
-#include <cstdlib>
+#include "cp437.h"
 
 namespace programs {
 
@@ -9,19 +9,75 @@ std::vector<std::string> Build::argv(const std::string& program) const {
   return {dir + "/" + program};
 }
 
-screen::Options Build::options(int cols, int rows) const {
+screen::Options Build::options(int cols, int rows, const std::string& colours) const {
   screen::Options o;
   o.cols = cols;
   o.rows = rows;
   if (is_wine()) {
     o.env = {"WINEDEBUG=-all", "WINEPREFIX=" WINE_PREFIX};
+    o.before = colours + "\x1b[H";  // CUP home: where Wine's console starts drawing
+  } else {
+    o.before = screen::prefill(cols, rows, '.', colours);
   }
   return o;
 }
 
+char32_t Build::fill() const { return is_wine() ? U' ' : U'.'; }
+
+screen::Cell Build::glyph(unsigned char byte, const std::string& lang) const {
+  if (byte < 128) return {byte, 0, 0, false};
+  // Wine's msvcrt decodes what putchar writes with the ANSI code page (1252),
+  // not the console's output code page (437): 218 shows as 'Ú', not '┌'. An
+  // ASCII terminal gets the nearest ASCII letter of that.
+  if (is_wine()) {
+    if (lang != "C") return {byte, 0, 0, false};
+    switch (byte) {
+      case 218: case 217: case 219: return {U'U', 0, 0, false};  // Ú Ù Û
+      case 192: case 196: return {U'A', 0, 0, false};            // À Ä
+      case 179: return {U'3', 0, 0, false};                      // ³
+      default: return {U'?', 0, 0, false};                       // ¿ and the rest
+    }
+  }
+  char32_t shown = cp437::to_unicode(byte);
+  // A terminal that is not UTF-8 gets DEC line pieces, and the block as a
+  // reverse-video space.
+  if (lang == "C" && shown == U'█') return {U' ', 0, 0, true};
+  return {shown, 0, 0, false};
+}
+
+int Build::black() const { return is_wine() ? screen::kDefault : 0; }
+
+// Wine's console resets the terminal's pen when the program ends.
+int Build::pen_fg_left() const { return is_wine() ? screen::kDefault : 15; }
+int Build::pen_bg_left() const { return is_wine() ? screen::kDefault : 0; }
+
+std::string Build::in_file(const std::string& bytes, const std::string& lang) const {
+  std::string out;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (is_wine() && c == '\n') {
+      out += "\r\n";  // the C runtime's text mode
+    } else if (!is_wine() && byte >= 128 && lang != "C") {
+      out += screen::utf8(cp437::to_unicode(byte));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool Build::wait_at_pause(screen::Pty& pty) const {
+  // Under Wine the terminal is read by Wine's console process, not the
+  // program's: the best sign of a pause is that the output has settled.
+  if (is_wine()) {
+    pty.wait_quiet(std::chrono::milliseconds(300));
+    return true;
+  }
+  return pty.wait_reading();
+}
+
 void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
-// The Windows build takes part once the build is told where it is.
 std::vector<Build> builds() {
   std::vector<Build> all = {Build{"posix", POSIX_BUILD_DIR}};
   if (std::string(WINDOWS_BUILD_DIR) != "") all.push_back(Build{"wine", WINDOWS_BUILD_DIR});

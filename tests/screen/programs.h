@@ -1,5 +1,6 @@
 // The builds of the programs that the screen tests run: this machine's own,
-// and the Windows one under Wine when it has been built.
+// and the Windows one under Wine when the build is told where it is. What
+// differs between them as a user sees it is stated here, once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,41 @@ struct Build {
   std::string name;  // "posix" or "wine"
   std::string dir;   // where caretshow and loadbar (or their .exe files) are
 
-  std::vector<std::string> argv(const std::string& program) const;
-  screen::Options options(int cols, int rows) const;
   bool is_wine() const { return name == "wine"; }
+  std::vector<std::string> argv(const std::string& program) const;
+
+  // A terminal of this size, showing earlier output in the given colours
+  // (SGR bytes) when the build can keep it; see fill().
+  screen::Options options(int cols, int rows, const std::string& colours = "") const;
+  // What every cell shows before the run: the pre-fill, or a blank for a
+  // build whose console does not know what the terminal already shows.
+  char32_t fill() const;
+  // Whether the build's console takes the terminal's earlier colours and
+  // contents as they are (Wine's assumes a clear screen in default colours).
+  bool keeps_earlier_screen() const { return !is_wine(); }
+
+  // How a code page 437 byte that the programs write shows on a terminal
+  // under `lang`: the character, and whether it is shown in reverse video.
+  screen::Cell glyph(unsigned char byte, const std::string& lang) const;
+  // The palette entry a cell written on a black background shows.
+  int black() const;
+  // The pen the terminal is left with: the program's bright white on black.
+  int pen_fg_left() const;
+  int pen_bg_left() const;
+  // Whether the cursor's size reaches the terminal as its shape.
+  bool shows_cursor_shape() const { return !is_wine(); }
+
+  // What the programs' output is in a file, given their bytes (with "\n"
+  // line ends) under `lang`.
+  std::string in_file(const std::string& bytes, const std::string& lang) const;
+  // Whether a dumb terminal (TERM=dumb or unset) gets text only.
+  bool honours_dumb_terminal() const { return !is_wine(); }
+
+  // The keys that end standard input on this console; empty if it has none
+  // (Wine's drops Ctrl-Z Enter, which a Windows console takes for it).
+  std::string end_of_input() const { return is_wine() ? "" : "\x04"; }
+  // Returns once the program waits for a line at a pause; false if it never does.
+  bool wait_at_pause(screen::Pty& pty) const;
 };
 
 void PrintTo(const Build& build, std::ostream* os);
