@@ -47,7 +47,7 @@ namespace crt {
 int scan_int(int* value) {
   ByteSource in{
       [](void*) { return std::getchar(); },
-      [](int byte, void*) { std::ungetc(byte, stdin); },
+      [](int byte, void*) { (void)std::ungetc(byte, stdin); },
       nullptr,
   };
   return scan_decimal(in, value);

@@ -37,7 +37,7 @@ std::string locale_codeset() {
 
 const Output& output() {
   static const Output out = [] {
-    bool sequences = vt::takes_sequences(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"));
+    bool sequences = vt::takes_sequences(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"));  // NOLINT(concurrency-mt-unsafe): one thread
     return Output{sequences, vt::glyphs_for(locale_codeset(), sequences)};
   }();
   return out;
@@ -120,17 +120,13 @@ int puts(const char* text) {
 int printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
   int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(again);
-    return length;
-  }
+  if (length < 0) return length;
   std::string formatted(static_cast<size_t>(length) + 1, '\0');
-  std::vsnprintf(formatted.data(), formatted.size(), format, again);
-  va_end(again);
+  va_start(args, format);
+  (void)std::vsnprintf(formatted.data(), formatted.size(), format, args);
+  va_end(args);
   formatted.pop_back();
   send_text(formatted);
   return length;

@@ -26,6 +26,7 @@ struct CONSOLE_CURSOR_INFO {
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+// NOLINTNEXTLINE(performance-no-int-to-ptr): the value Windows gives it
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 // The console at standard output, or INVALID_HANDLE_VALUE when standard

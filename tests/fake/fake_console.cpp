@@ -31,7 +31,7 @@ void reset() {
 using fake::requests;
 
 HANDLE GetStdHandle(DWORD which) {
-  HANDLE h = reinterpret_cast<HANDLE>(++fake::handles_given);
+  HANDLE h = reinterpret_cast<HANDLE>(++fake::handles_given);  // NOLINT(performance-no-int-to-ptr): a name, never used as a pointer
   requests.push_back(std::string("GetStdHandle(") +
                      (which == STD_OUTPUT_HANDLE ? "STD_OUTPUT_HANDLE" : std::to_string(which)) + ") = " +
                      fake::name(h));
@@ -57,7 +57,7 @@ BOOL SetConsoleTitleA(LPCSTR title) {
 
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%02X", attribute);
+  (void)std::snprintf(hex, sizeof hex, "0x%02X", attribute);
   requests.push_back("SetConsoleTextAttribute(" + fake::name(console) + ", " + hex + ")");
   return TRUE;
 }

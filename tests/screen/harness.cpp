@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> child_env(const Options& o) {
   std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
-  if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+  const char* home = std::getenv("HOME");  // NOLINT(concurrency-mt-unsafe): one thread
+  if (home != nullptr) env.push_back(std::string("HOME=") + home);
   if (!o.term.empty()) env.push_back("TERM=" + o.term);
   if (!o.lang.empty()) env.push_back("LANG=" + o.lang);
   env.insert(env.end(), o.env.begin(), o.env.end());
@@ -38,7 +39,7 @@ std::vector<std::string> child_env(const Options& o) {
   args.push_back(nullptr);
   for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  signal(SIGPIPE, SIG_DFL);
+  (void)signal(SIGPIPE, SIG_DFL);
   execve(args[0], args.data(), envp.data());
   _exit(127);
 }
@@ -271,16 +272,31 @@ std::string prefill(int cols, int rows, char fill, const std::string& sgr) {
   return out;
 }
 
+namespace {
+
+// A scratch file, gone with its owner.
+struct TempFile {
+  std::string path = "/tmp/screen-XXXXXX";
+  int fd = mkstemp(path.data());
+  ~TempFile() {
+    close(fd);
+    unlink(path.c_str());
+  }
+  std::string contents() const {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+};
+
+}  // namespace
+
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
                       const Options& options, Sink sink, int* status) {
-  char in_path[] = "/tmp/screen-in-XXXXXX";
-  char out_path[] = "/tmp/screen-out-XXXXXX";
-  int in_fd = mkstemp(in_path);
-  int out_fd = mkstemp(out_path);
-  if (write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+  TempFile in, out;
+  if (write(in.fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
     throw std::runtime_error("write input");
   }
-  lseek(in_fd, 0, SEEK_SET);
+  lseek(in.fd, 0, SEEK_SET);
   int pipe_fds[2] = {-1, -1};
   if (sink == Sink::broken_pipe) {
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
@@ -290,14 +306,14 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
   pid_t pid = fork();
   if (pid == 0) {
     setsid();  // no controlling terminal
-    dup2(in_fd, 0);
+    dup2(in.fd, 0);
     switch (sink) {
-      case Sink::file: dup2(out_fd, 1); break;
+      case Sink::file: dup2(out.fd, 1); break;
       case Sink::closed: close(1); break;
       case Sink::full: dup2(open("/dev/full", O_WRONLY), 1); break;
       case Sink::broken_pipe: dup2(pipe_fds[1], 1); break;
     }
-    dup2(out_fd, 2);
+    dup2(out.fd, 2);
     closefrom(3);
     exec_child(argv, env);
   }
@@ -313,13 +329,7 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
     usleep(2000);
   }
   *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  std::ifstream file(out_path, std::ios::binary);
-  std::string out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  close(in_fd);
-  close(out_fd);
-  unlink(in_path);
-  unlink(out_path);
-  return out;
+  return out.contents();
 }
 
 std::string utf8(char32_t c) {
@@ -370,7 +380,7 @@ std::string Grid::differences(const Screen& screen, bool check_colours) const {
   int shown = 0, total = 0;
   for (int row = 0; row < rows_; ++row) {
     for (int col = 0; col < cols_; ++col) {
-      const Cell& want = cells_[static_cast<size_t>(row * cols_ + col)];
+      const Cell& want = cells_[static_cast<size_t>(row) * cols_ + col];
       Cell got = screen.cell(col, row);
       bool same = got.ch == want.ch && got.reverse == want.reverse &&
                   (!check_colours || (got.fg == want.fg && got.bg == want.bg));

@@ -142,7 +142,7 @@ class Grid {
              bool reverse = false);
   void write(int col, int row, const std::string& ascii, int fg = kDefault, int bg = kDefault);
   void scroll_up();  // what a line end on the last row does
-  Cell& at(int col, int row) { return cells_[static_cast<size_t>(row * cols_ + col)]; }
+  Cell& at(int col, int row) { return cells_[static_cast<size_t>(row) * cols_ + col]; }
   // Empty when the screen shows exactly this grid; otherwise the differences.
   std::string differences(const Screen& screen, bool check_colours = true) const;
 

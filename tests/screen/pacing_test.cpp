@@ -9,7 +9,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using screen::Options;
 using screen::Pty;
 using screen::Screen;
@@ -42,12 +41,14 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   ASSERT_NE(frame, std::chrono::steady_clock::time_point{});
   ASSERT_EQ(cell.size(), 78u);
 
-  constexpr auto kSlack = 1ms + 4ms;
-  EXPECT_GE(cell[1] - frame, 80ms - kSlack);
+  using std::chrono::milliseconds;
+  const milliseconds tick(80);
+  const milliseconds slack(1 + 4);
+  EXPECT_GE(cell[1] - frame, tick - slack);
   for (int i = 2; i <= 78; ++i) {
-    EXPECT_GE(cell[i] - cell[i - 1], 80ms - kSlack) << "bar cell " << i;
+    EXPECT_GE(cell[i] - cell[i - 1], tick - slack) << "bar cell " << i;
   }
-  EXPECT_GE(cell[78] - frame, 78 * 80ms - kSlack);
+  EXPECT_GE(cell[78] - frame, 78 * tick - slack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds()), programs::build_name);
