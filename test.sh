@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
-packages=(cmake g++ make pkg-config libgtest-dev libvterm-dev)
+packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev)
 [ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

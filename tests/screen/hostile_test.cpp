@@ -1,0 +1,189 @@
+// Both programs in hostile surroundings: odd and unknown terminal sizes, a
+// resize in the middle, dumb or unnamed terminals, other locales, outputs
+// that fail, and whatever can be fed to caretshow's pauses. Every run ends
+// with status 0 once its input has ended, and sends nothing to a terminal
+// but the sequences the programs use.
+#include <locale.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Options;
+using screen::Pty;
+using screen::Sink;
+
+programs::Build posix() { return programs::builds().front(); }
+
+// Every control sequence and control byte in `bytes` that is not one the
+// programs mean to send, or a line end.
+std::vector<std::string> unexpected_controls(const std::string& bytes) {
+  static const std::regex known(
+      "\\x1b\\[[0-9]+;[0-9]+H"               // CUP
+      "|\\x1b\\[[13] q"                      // DECSCUSR block or underline
+      "|\\x1b\\[\\?25[hl]"                   // DECTCEM
+      "|\\x1b\\[0;(3[0-7]|9[0-7]);(4[0-7]|10[0-7])m"  // SGR, both colours
+      "|\\x1b\\[(7|27)m"                     // reverse video on, off
+      "|\\x1b\\([0B]"                        // line drawing set, ASCII
+      "|\\x1b\\]2;[\\x20-\\x7e]*\\x07"       // title, printable ASCII only
+      "|[\\r\\n]");
+  std::vector<std::string> found;
+  std::string rest = bytes;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c != 0x7f) continue;
+    std::smatch m;
+    std::string tail = bytes.substr(i, 64);
+    if (std::regex_search(tail, m, known, std::regex_constants::match_continuous)) {
+      i += static_cast<std::size_t>(m.length()) - 1;
+    } else {
+      found.push_back(tail.substr(0, 12));
+    }
+  }
+  return found;
+}
+
+constexpr const char* kLatin1 = "en_US.ISO-8859-1";  // made for the tests in TEST_LOCALE_DIR
+
+bool have_locale(const char* name) {
+  if (std::string(name) == kLatin1) return access(TEST_LOCALE_DIR "/en_US.ISO-8859-1/LC_CTYPE", R_OK) == 0;
+  locale_t loc = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  freelocale(loc);
+  return true;
+}
+
+struct Surroundings {
+  const char* name;
+  const char* program;
+  int cols, rows;
+  const char* term;
+  const char* lang;
+};
+
+void PrintTo(const Surroundings& s, std::ostream* os) { *os << s.program << ", " << s.name; }
+
+class OnATerminal : public ::testing::TestWithParam<Surroundings> {};
+
+TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
+  const Surroundings& s = GetParam();
+  if (!have_locale(s.lang)) GTEST_SKIP() << "no locale " << s.lang << " on this machine";
+  Options o = posix().options(s.cols, s.rows);
+  o.term = s.term;
+  o.lang = s.lang;
+  o.stdin_null = true;  // caretshow's pauses find the end of input at once
+  if (std::string(s.lang) == kLatin1) o.env.push_back("LOCPATH=" TEST_LOCALE_DIR);
+  Pty pty(posix().argv(s.program), o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  EXPECT_EQ(unexpected_controls(pty.transcript()), std::vector<std::string>{});
+  bool plain = std::string(s.term) == "dumb" || *s.term == '\0';
+  if (plain) {
+    EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << "a sequence to a dumb terminal";
+  }
+  bool ascii_only = !plain && std::string(s.lang) != "C.UTF-8";
+  if (ascii_only) {
+    for (unsigned char c : pty.transcript()) ASSERT_LT(c, 128) << "non-ASCII to a " << s.lang << " terminal";
+  }
+}
+
+std::vector<Surroundings> surroundings() {
+  std::vector<Surroundings> all;
+  for (const char* program : {"caretshow", "loadbar"}) {
+    all.insert(all.end(), {
+        {"size unknown (0x0)", program, 0, 0, "xterm-256color", "C.UTF-8"},
+        {"1x1", program, 1, 1, "xterm-256color", "C.UTF-8"},
+        {"60 columns", program, 60, 25, "xterm-256color", "C.UTF-8"},
+        {"79 columns", program, 79, 25, "xterm-256color", "C.UTF-8"},
+        {"25 rows", program, 80, 25, "xterm-256color", "C.UTF-8"},
+        {"30 rows", program, 80, 30, "xterm-256color", "C.UTF-8"},
+        {"31 rows", program, 80, 31, "xterm-256color", "C.UTF-8"},
+        {"TERM dumb", program, 80, 25, "dumb", "C.UTF-8"},
+        {"TERM unset", program, 80, 25, "", "C.UTF-8"},
+        {"LANG C", program, 80, 25, "xterm-256color", "C"},
+        {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1},
+    });
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Surroundings, OnATerminal, ::testing::ValuesIn(surroundings()),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Outputs that are not a terminal, and some that fail every write.
+TEST(ToFailingOutputs, EveryProgramEndsWithStatusZero) {
+  for (const char* program : {"caretshow", "loadbar"}) {
+    for (Sink sink : {Sink::file, Sink::closed, Sink::full, Sink::broken_pipe}) {
+      int status = -1;
+      std::string err = screen::run_plain(posix().argv(program), "", posix().options(80, 25), sink, &status);
+      EXPECT_EQ(status, 0) << program << " sink " << static_cast<int>(sink);
+      if (sink != Sink::file) {
+        EXPECT_EQ(err, "") << program << " wrote to standard error";
+      }
+    }
+  }
+}
+
+// A resize in the middle of the bar: the moves after it follow the new size,
+// so no move beyond column 40 is sent once the terminal is 40 wide.
+TEST(Resize, TheNewSizeGovernsTheMovesAfterIt) {
+  Options o = posix().options(80, 25);
+  Pty pty(posix().argv("loadbar"), o);
+  ASSERT_TRUE(pty.wait_shown("┌")) << pty.transcript();
+  // Ten bar cells in: rows 8 to 10 are drawn and the bar is under way.
+  ASSERT_TRUE(pty.wait_shown("│██████████")) << pty.screen().dump();
+  pty.resize(40, 25);
+  std::size_t mark = pty.transcript().size();
+  ASSERT_EQ(pty.wait_exit(), 0);
+  std::string after = pty.transcript().substr(mark);
+  std::smatch m;
+  std::regex cup("\\x1b\\[([0-9]+);([0-9]+)H");
+  int moves = 0;
+  for (auto it = std::sregex_iterator(after.begin(), after.end(), cup); it != std::sregex_iterator(); ++it) {
+    ++moves;
+    EXPECT_LE(std::stoi((*it)[2]), 40) << "a move past the new right edge";
+  }
+  EXPECT_GT(moves, 0);
+  std::size_t blocks = 0;
+  for (std::size_t p = pty.transcript().find("█"); p != std::string::npos; p = pty.transcript().find("█", p + 1)) {
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 78u) << "a bar byte was lost";
+}
+
+// Whatever reaches caretshow's pauses, it writes its captions, ends with
+// status 0 and does not wait past the end of its input.
+TEST(HostileInput, CaretshowRunsThroughIt) {
+  std::mt19937 random(20261222);
+  std::string noise(4096, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xff);
+  std::string blanks;
+  for (int i = 0; i < 2000; ++i) blanks += "   \t \n";
+  const std::pair<const char*, std::string> inputs[] = {
+      {"huge numbers", "99999999999999999999999999 -99999999999999999999999999 18446744073709551616\n"},
+      {"lone signs", "-\n+\n-"},
+      {"NUL bytes", std::string(64, '\0')},
+      {"random bytes", noise},
+      {"lines of blanks", blanks},
+      {"a megabyte of digits", std::string(1 << 20, '7')},
+      {"bytes above 127", "\xff\xfe\x80\x9b[31m"},
+      {"nothing", ""},
+  };
+  const std::string captions =
+      "Estoy en el medio\nSiguiente lineaestoy mas abajo y con un cursor ancho "
+      "estoy mas arriba y con un cursor angosto estoy mas a la derecha y sin cursor ";
+  for (const auto& [name, input] : inputs) {
+    int status = -1;
+    std::string out = screen::run_plain(posix().argv("caretshow"), input, posix().options(80, 25), Sink::file, &status);
+    EXPECT_EQ(status, 0) << name;
+    EXPECT_EQ(out, captions) << name;
+  }
+}
+
+}  // namespace
