@@ -1,0 +1,74 @@
+// libFuzzer target: the pause reader over any input, read three times as
+// caretshow does and then to the end. It must stay defined, push back only
+// the byte it last read, and store exactly the number it consumed, clamped.
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scan.h"
+
+namespace {
+
+struct Input {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos = 0;
+  int last = EOF;
+};
+
+int get(void* ctx) {
+  auto* in = static_cast<Input*>(ctx);
+  in->last = in->pos < in->size ? in->data[in->pos++] : EOF;
+  return in->last;
+}
+
+void unget(int byte, void* ctx) {
+  auto* in = static_cast<Input*>(ctx);
+  if (in->pos == 0 || byte != in->last || byte == EOF) std::abort();  // not the byte just read
+  --in->pos;
+  in->last = EOF;  // one byte of push-back, as stdio promises
+}
+
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// What %d should have stored for the token between from and to.
+long long expected_value(const std::uint8_t* from, const std::uint8_t* to) {
+  std::string token(from, to);
+  std::size_t start = token.find_first_not_of(" \t\n\v\f\r");
+  bool negative = token[start] == '-';
+  long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  long long magnitude = 0;
+  for (std::size_t i = start + (token[start] == '-' || token[start] == '+'); i < token.size(); ++i) {
+    magnitude = magnitude * 10 + (token[i] - '0');
+    if (magnitude > limit) magnitude = limit;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in{data, size};
+  ByteSource source{get, unget, &in};
+  for (int pause = 0; pause < 64; ++pause) {
+    std::size_t before = in.pos;
+    int value = 12345;
+    int result = scan_decimal(source, &value);
+    if (result == 1) {
+      if (expected_value(data + before, data + in.pos) != value) std::abort();
+      if (in.pos < size && data[in.pos] >= '0' && data[in.pos] <= '9') std::abort();  // digits left behind
+    } else {
+      if (value != 12345) std::abort();  // stored without a number
+      if (result == EOF && in.pos != size) std::abort();
+      if (result == 0 && in.pos == before) break;  // a word stays unread: every later pause ends at once
+      if (result == EOF) break;
+    }
+    for (std::size_t i = before; i < in.pos && result != 1; ++i) {
+      if (!is_space(data[i]) && data[i] != '+' && data[i] != '-') std::abort();  // ate a byte of a word
+    }
+  }
+  return 0;
+}
