@@ -12,6 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# The C++ and GCC runtimes linked in, so each .exe needs only the system's
-# own DLLs (KERNEL32, msvcrt).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Nothing of MinGW's own as a DLL (winpthread among them), so each .exe
+# needs only the system's (KERNEL32, msvcrt).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

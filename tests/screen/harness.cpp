@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,10 +153,13 @@ bool Pty::wait_reading() {
 int Pty::wait_exit() {
   auto deadline = Clock::now() + kPatience;
   int status = 0;
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
     if (Clock::now() > deadline) return -1;
     pump(10ms);
   }
+  auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+  cpu_time_ = micros(usage.ru_utime) + micros(usage.ru_stime);
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // What the program wrote last may still be on its way through the terminal.
   wait_quiet(50ms);

@@ -46,6 +46,8 @@ class Pty {
   void wait_quiet(std::chrono::milliseconds quiet);
   // Exit status, or -1 if it did not end within kPatience.
   int wait_exit();
+  // Processor time the program used, user and system, once it has ended.
+  std::chrono::microseconds cpu_time() const { return cpu_time_; }
   void resize(int cols, int rows);
   const std::string& transcript() const { return transcript_; }
   // The screen as a terminal shows it now: what it showed before, then
@@ -61,6 +63,7 @@ class Pty {
 
  private:
   Options options_;
+  std::chrono::microseconds cpu_time_{0};
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

@@ -17,8 +17,7 @@ class Pacing : public ::testing::TestWithParam<programs::Build> {};
 
 // The pacing the program promises, as lower bounds only: nothing of the bar
 // before 80 ms after the frame, each cell at least 80 ms after the one
-// before, left to right. Each bound allows one millisecond for the tick and
-// a few for reading the terminal.
+// before, left to right.
 TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   Options o = GetParam().options(80, 25);
   Pty pty(GetParam().argv("loadbar"), o);
@@ -43,7 +42,10 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
 
   using std::chrono::milliseconds;
   const milliseconds tick(80);
-  const milliseconds slack(1 + 4);
+  // One millisecond for the clock's tick, and ten for the pseudo-terminal:
+  // it hands over what was written a few milliseconds late at times, while
+  // the program's busy wait keeps the processor it was written on.
+  const milliseconds slack(1 + 10);
   EXPECT_GE(cell[1] - frame, tick - slack);
   for (int i = 2; i <= 78; ++i) {
     EXPECT_GE(cell[i] - cell[i - 1], tick - slack) << "bar cell " << i;
