@@ -66,46 +66,36 @@ class Caretshow : public ::testing::TestWithParam<programs::Build> {
 // cell, the title, the cursor wide, narrow and then hidden at the three
 // pauses, each number echoed after its caption, every other cell untouched.
 TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
+  struct Pause {
+    const Caption& caption;
+    bool visible;
+    int shape;
+    const char* typed;
+  };
+  const Pause pauses[] = {
+      {kLower, true, VTERM_PROP_CURSORSHAPE_BLOCK, "5"},
+      {kHigher, true, VTERM_PROP_CURSORSHAPE_UNDERLINE, "42"},
+      {kRight, false, 0, "7"},
+  };
   Options o = options(80, 40);
   Pty pty(argv(), o);
   Grid want = blank(80, 40);
+  for (const Caption& c : {kMiddle, kNextLine}) want.write(c.col, c.row, c.text);
 
-  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
-  ASSERT_TRUE(at_pause(pty));
-  for (const Caption& c : {kMiddle, kNextLine, kLower}) want.write(c.col, c.row, c.text);
-  {
+  for (const Pause& p : pauses) {
+    SCOPED_TRACE(p.caption.text);
+    ASSERT_TRUE(pty.wait_shown(p.caption.text)) << pty.screen().dump();
+    ASSERT_TRUE(at_pause(pty));
+    want.write(p.caption.col, p.caption.row, p.caption.text);
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(GetParam(), s, {end_col(kLower), kLower.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(GetParam(), s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
+    pty.type(std::string(p.typed) + "\r");
+    want.write(end_col(p.caption), p.caption.row, p.typed);
   }
 
-  pty.type("5\r");
-  ASSERT_TRUE(pty.wait_shown(kHigher.text)) << pty.screen().dump();
-  ASSERT_TRUE(at_pause(pty));
-  want.write(end_col(kLower), kLower.row, "5");
-  want.write(kHigher.col, kHigher.row, kHigher.text);
-  {
-    Screen s = pty.screen();
-    EXPECT_EQ(want.differences(s), "");
-    EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(GetParam(), s, {end_col(kHigher), kHigher.row, true, VTERM_PROP_CURSORSHAPE_UNDERLINE});
-  }
-
-  pty.type("42\r");
-  ASSERT_TRUE(pty.wait_shown(kRight.text)) << pty.screen().dump();
-  ASSERT_TRUE(at_pause(pty));
-  want.write(end_col(kHigher), kHigher.row, "42");
-  want.write(kRight.col, kRight.row, kRight.text);
-  {
-    Screen s = pty.screen();
-    EXPECT_EQ(want.differences(s), "");
-    expect_cursor(GetParam(), s, {end_col(kRight), kRight.row, false, 0});
-  }
-
-  pty.type("7\r");
   ASSERT_EQ(pty.wait_exit(), 0);
-  want.write(end_col(kRight), kRight.row, "7");
   Screen s = pty.screen();
   EXPECT_EQ(want.differences(s), "");
   EXPECT_EQ(s.title(), kTitle);
