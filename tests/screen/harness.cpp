@@ -30,6 +30,11 @@ std::vector<std::string> child_env(const Options& o) {
   if (home != nullptr) env.push_back(std::string("HOME=") + home);
   if (!o.term.empty()) env.push_back("TERM=" + o.term);
   if (!o.lang.empty()) env.push_back("LANG=" + o.lang);
+  // Sanitizer settings reach the programs under test too.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): one thread
+    if (value != nullptr) env.push_back(std::string(name) + "=" + value);
+  }
   env.insert(env.end(), o.env.begin(), o.env.end());
   return env;
 }
