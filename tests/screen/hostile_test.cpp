@@ -35,7 +35,6 @@ std::vector<std::string> unexpected_controls(const std::string& bytes) {
       "|\\x1b\\]2;[\\x20-\\x7e]*\\x07"       // title, printable ASCII only
       "|[\\r\\n]");
   std::vector<std::string> found;
-  std::string rest = bytes;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x20 && c != 0x7f) continue;
