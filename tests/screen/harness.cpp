@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -133,6 +134,16 @@ void Pty::wait_quiet(std::chrono::milliseconds quiet) {
     seen = transcript_.size();
     pump(quiet);
   } while (transcript_.size() != seen);
+}
+
+bool Pty::wait_raw_mode() {
+  auto deadline = Clock::now() + kPatience;
+  termios t{};
+  while (tcgetattr(slave_, &t) != 0 || (t.c_lflag & ICANON) != 0) {
+    if (Clock::now() > deadline) return false;
+    pump(5ms);
+  }
+  return true;
 }
 
 Screen Pty::screen() const { return Screen(options_.cols, options_.rows, options_.before + transcript_); }

@@ -44,6 +44,9 @@ class Pty {
   bool wait_reading();
   // Until nothing more has been written for `quiet`.
   void wait_quiet(std::chrono::milliseconds quiet);
+  // Until the terminal is out of line mode: a console of its own, such as
+  // Wine's, reads and echoes the keys itself.
+  bool wait_raw_mode();
   // Exit status, or -1 if it did not end within kPatience.
   int wait_exit();
   // Processor time the program used, user and system, once it has ended.

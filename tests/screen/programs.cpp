@@ -47,10 +47,6 @@ screen::Cell Build::glyph(unsigned char byte, const std::string& lang) const {
 
 int Build::black() const { return is_wine() ? screen::kDefault : 0; }
 
-// Wine's console resets the terminal's pen when the program ends.
-int Build::pen_fg_left() const { return is_wine() ? screen::kDefault : 15; }
-int Build::pen_bg_left() const { return is_wine() ? screen::kDefault : 0; }
-
 std::string Build::in_file(const std::string& bytes, const std::string& lang) const {
   std::string out;
   for (char c : bytes) {
@@ -68,8 +64,11 @@ std::string Build::in_file(const std::string& bytes, const std::string& lang) co
 
 bool Build::wait_at_pause(screen::Pty& pty) const {
   // Under Wine the terminal is read by Wine's console process, not the
-  // program's: the best sign of a pause is that the output has settled.
+  // program's: the signs of a pause are the terminal in raw mode, so keys
+  // go to that console rather than the line discipline, and the output
+  // settled.
   if (is_wine()) {
+    if (!pty.wait_raw_mode()) return false;
     pty.wait_quiet(std::chrono::milliseconds(300));
     return true;
   }

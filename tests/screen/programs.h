@@ -34,9 +34,10 @@ struct Build {
   screen::Cell glyph(unsigned char byte, const std::string& lang) const;
   // The palette entry a cell written on a black background shows.
   int black() const;
-  // The pen the terminal is left with: the program's bright white on black.
-  int pen_fg_left() const;
-  int pen_bg_left() const;
+  // Whether the terminal is left with the program's pen, bright white on
+  // black. Wine's console resets the colours some time after the program
+  // ends, or not at all when it is cut short.
+  bool leaves_pen() const { return !is_wine(); }
   // Whether the cursor's size reaches the terminal as its shape.
   bool shows_cursor_shape() const { return !is_wine(); }
 
