@@ -51,22 +51,22 @@ double percentile(std::vector<double> v, double p) {
 bool run_loadbar(const Contestant& c, Run* out) {
   Pty pty(c.loadbar, c.options);
   if (pty.wait_exit() != 0) return false;
-  const auto& reads = pty.reads();
-  if (reads.empty()) return false;
+  if (pty.reads().empty()) return false;
   Clock::time_point frame{};
-  std::size_t frame_end = 0;
+  std::size_t frame_end = 0, reads_done = 0;
   std::map<int, Clock::time_point> cell;
-  for (std::size_t r = 0; r < reads.size(); ++r) {
-    std::size_t end = r + 1 < reads.size() ? reads[r + 1].first : pty.transcript().size();
-    Screen s(80, 25, c.options.before + pty.transcript().substr(0, end));
+  pty.replay_reads(0, [&](const Screen& s, Clock::time_point at) {
+    ++reads_done;
     if (frame == Clock::time_point{} && s.cell(78, 10).ch == c.edge) {
-      frame = reads[r].second;
-      frame_end = end;
+      frame = at;
+      // Where the next read starts: the bar's bytes are all after it.
+      frame_end = reads_done < pty.reads().size() ? pty.reads()[reads_done].first : pty.transcript().size();
     }
     for (int i = 1; i <= 78; ++i) {
-      if (!cell.count(i) && s.cell(i, 9).ch == c.block) cell[i] = reads[r].second;
+      if (!cell.count(i) && s.cell(i, 9).ch == c.block) cell[i] = at;
     }
-  }
+    return true;
+  });
   if (frame == Clock::time_point{} || cell.size() != 78) return false;
   out->duration_ms = ms(cell[78] - frame);
   Clock::time_point before = frame;
@@ -111,14 +111,11 @@ bool run_caretshow(const programs::Build& build, std::vector<double>* latencies)
     pty.type("1\r");
     if (!pty.wait_shown(caption)) return false;
     // The read that completed the caption.
-    const auto& reads = pty.reads();
-    for (std::size_t r = mark; r < reads.size(); ++r) {
-      std::size_t end = r + 1 < reads.size() ? reads[r + 1].first : pty.transcript().size();
-      if (Screen(80, 40, o.before + pty.transcript().substr(0, end)).contains(caption)) {
-        latencies->push_back(ms(reads[r].second - enter));
-        break;
-      }
-    }
+    pty.replay_reads(mark, [&](const Screen& s, Clock::time_point at) {
+      if (!s.contains(caption)) return true;
+      latencies->push_back(ms(at - enter));
+      return false;
+    });
   }
   pty.type("1\r");
   return pty.wait_exit() == 0;

@@ -146,6 +146,15 @@ bool Pty::wait_raw_mode() {
   return true;
 }
 
+void Pty::replay_reads(std::size_t first,
+                       const std::function<bool(const Screen&, Clock::time_point)>& visit) const {
+  for (std::size_t r = first; r < reads_.size(); ++r) {
+    std::size_t end = r + 1 < reads_.size() ? reads_[r + 1].first : transcript_.size();
+    Screen s(options_.cols, options_.rows, options_.before + transcript_.substr(0, end));
+    if (!visit(s, reads_[r].second)) return;
+  }
+}
+
 Screen Pty::screen() const { return Screen(options_.cols, options_.rows, options_.before + transcript_); }
 
 bool Pty::wait_reading() {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class Pty {
   // Each read of output: where it starts in the transcript, and when.
   using Read = std::pair<std::size_t, std::chrono::steady_clock::time_point>;
   const std::vector<Read>& reads() const { return reads_; }
+  // The screen as it stood after each read from read `first` on, with the
+  // time of that read; `visit` returns false to stop.
+  void replay_reads(std::size_t first,
+                    const std::function<bool(const Screen&, std::chrono::steady_clock::time_point)>& visit) const;
 
  private:
   Options options_;

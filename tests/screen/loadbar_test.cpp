@@ -55,7 +55,7 @@ void draw(Grid& want, int cols, const programs::Build& build, const std::string&
         x = 0;
         ++y;
       }
-      screen::Cell shown = build.glyph(static_cast<unsigned char>(c), lang);
+      programs::Build::Glyph shown = build.glyph(static_cast<unsigned char>(c), lang);
       want.at(x++, y) = screen::Cell{shown.ch, s.fg, build.black(), shown.reverse};
     }
   }

@@ -26,17 +26,15 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   ASSERT_EQ(pty.wait_exit(), 0);
 
   // Replay the output read by read and note when each cell first showed.
-  std::vector<Pty::Read> reads = pty.reads();
   std::chrono::steady_clock::time_point frame{};
   std::map<int, std::chrono::steady_clock::time_point> cell;  // bar column -> time
-  for (std::size_t r = 0; r < reads.size(); ++r) {
-    std::size_t end = r + 1 < reads.size() ? reads[r + 1].first : pty.transcript().size();
-    Screen s(80, 25, o.before + pty.transcript().substr(0, end));
-    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == kEdge) frame = reads[r].second;
+  pty.replay_reads(0, [&](const Screen& s, std::chrono::steady_clock::time_point at) {
+    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == kEdge) frame = at;
     for (int i = 1; i <= 78; ++i) {
-      if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = reads[r].second;
+      if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = at;
     }
-  }
+    return true;
+  });
   ASSERT_NE(frame, std::chrono::steady_clock::time_point{});
   ASSERT_EQ(cell.size(), 78u);
 

@@ -24,25 +24,25 @@ screen::Options Build::options(int cols, int rows, const std::string& colours) c
 
 char32_t Build::fill() const { return is_wine() ? U' ' : U'.'; }
 
-screen::Cell Build::glyph(unsigned char byte, const std::string& lang) const {
-  if (byte < 128) return {byte, 0, 0, false};
+Build::Glyph Build::glyph(unsigned char byte, const std::string& lang) const {
+  if (byte < 128) return {byte, false};
   // Wine's msvcrt decodes what putchar writes with the ANSI code page (1252),
   // not the console's output code page (437): 218 shows as 'Ú', not '┌'. An
   // ASCII terminal gets the nearest ASCII letter of that.
   if (is_wine()) {
-    if (lang != "C") return {byte, 0, 0, false};
+    if (lang != "C") return {byte, false};
     switch (byte) {
-      case 218: case 217: case 219: return {U'U', 0, 0, false};  // Ú Ù Û
-      case 192: case 196: return {U'A', 0, 0, false};            // À Ä
-      case 179: return {U'3', 0, 0, false};                      // ³
-      default: return {U'?', 0, 0, false};                       // ¿ and the rest
+      case 218: case 217: case 219: return {U'U', false};  // Ú Ù Û
+      case 192: case 196: return {U'A', false};            // À Ä
+      case 179: return {U'3', false};                      // ³
+      default: return {U'?', false};                       // ¿ and the rest
     }
   }
   char32_t shown = cp437::to_unicode(byte);
   // A terminal that is not UTF-8 gets DEC line pieces, and the block as a
   // reverse-video space.
-  if (lang == "C" && shown == U'█') return {U' ', 0, 0, true};
-  return {shown, 0, 0, false};
+  if (lang == "C" && shown == U'█') return {U' ', true};
+  return {shown, false};
 }
 
 int Build::black() const { return is_wine() ? screen::kDefault : 0; }

@@ -31,7 +31,11 @@ struct Build {
 
   // How a code page 437 byte that the programs write shows on a terminal
   // under `lang`: the character, and whether it is shown in reverse video.
-  screen::Cell glyph(unsigned char byte, const std::string& lang) const;
+  struct Glyph {
+    char32_t ch;
+    bool reverse;
+  };
+  Glyph glyph(unsigned char byte, const std::string& lang) const;
   // The palette entry a cell written on a black background shows.
   int black() const;
   // Whether the terminal is left with the program's pen, bright white on
