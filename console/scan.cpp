@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "crt.h"
 
 namespace {
 
@@ -41,16 +40,3 @@ int scan_decimal(ByteSource in, int* value) {
   *value = static_cast<int>(negative ? -magnitude : magnitude);
   return 1;
 }
-
-namespace crt {
-
-int scan_int(int* value) {
-  ByteSource in{
-      [](void*) { return std::getchar(); },
-      [](int byte, void*) { (void)std::ungetc(byte, stdin); },
-      nullptr,
-  };
-  return scan_decimal(in, value);
-}
-
-}  // namespace crt

@@ -5,6 +5,7 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -17,15 +18,10 @@
 #include <string>
 
 #include "crt.h"
+#include "scan.h"
 #include "vt.h"
 
 namespace {
-
-// What standard output is, probed once: the programs never change it.
-struct Output {
-  bool takes_sequences;
-  vt::Glyphs glyphs;
-};
 
 std::string locale_codeset() {
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
@@ -35,33 +31,79 @@ std::string locale_codeset() {
   return codeset;
 }
 
-const Output& output() {
-  static const Output out = [] {
-    bool sequences = vt::takes_sequences(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"));  // NOLINT(concurrency-mt-unsafe): one thread
-    return Output{sequences, vt::glyphs_for(locale_codeset(), sequences)};
-  }();
+// What standard output is, probed once: the programs never change it.
+const vt::Output& output() {
+  static const vt::Output out = vt::output_for(isatty(STDOUT_FILENO) == 1,
+                                               std::getenv("TERM"),  // NOLINT(concurrency-mt-unsafe): one thread
+                                               locale_codeset());
   return out;
 }
 
-// Writes all of bytes to standard output, or gives up silently when it is
-// gone or full. A reader that has left must not kill the program.
+// Waits until fd is ready for `events`. The terminal's file description is
+// shared with the shell and may have been left non-blocking; its flags stay
+// as they are.
+void wait_ready(int fd, short events) {
+  pollfd p{fd, events, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+// Writes all of bytes to standard output, waiting while the terminal is
+// stalled, or gives up silently when it is gone or full. A reader that has
+// left must not kill the program.
 void send(std::string_view bytes) {
   static const bool sigpipe_ignored = [] { return signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
   (void)sigpipe_ignored;
   while (!bytes.empty()) {
     ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_ready(STDOUT_FILENO, POLLOUT);
+      continue;
+    }
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
-void send_text(std::string_view bytes) { send(vt::text(bytes, output().glyphs)); }
+void send_text(std::string_view bytes) { send(vt::text(bytes, output())); }
+
+// Standard input, read as the C runtime's stream would be: through a buffer
+// of its own, so a byte the pause reader leaves stays for the next pause,
+// and with the end of input, once seen, kept.
+struct Input {
+  char buffer[4096];
+  std::size_t next = 0;
+  std::size_t end = 0;
+  bool ended = false;
+};
+Input input;
+
+int next_byte(void*) {
+  while (input.next == input.end) {
+    if (input.ended) return EOF;
+    ssize_t n = read(STDIN_FILENO, input.buffer, sizeof input.buffer);
+    if (n > 0) {
+      input.next = 0;
+      input.end = static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_ready(STDIN_FILENO, POLLIN);  // no input yet is not the end of it
+    } else {
+      input.ended = true;  // the end, or a read that fails for good
+    }
+  }
+  return static_cast<unsigned char>(input.buffer[input.next++]);
+}
+
+// The reader pushes back only the byte it has just read.
+void push_back(int, void*) { --input.next; }
 
 // The one console there is; its address is the handle.
 int the_console;
 
-bool is_console(HANDLE h) { return h == &the_console && output().takes_sequences; }
+bool is_console(HANDLE h) { return h == &the_console && output().kind != nullptr; }
 
 vt::Size screen_size() {
   winsize ws{};
@@ -80,7 +122,7 @@ const timespec process_start = now();
 }  // namespace
 
 HANDLE GetStdHandle(DWORD which) {
-  if (which != STD_OUTPUT_HANDLE || !output().takes_sequences) return INVALID_HANDLE_VALUE;
+  if (which != STD_OUTPUT_HANDLE || output().kind == nullptr) return INVALID_HANDLE_VALUE;
   return &the_console;
 }
 
@@ -92,19 +134,19 @@ BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
 
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   if (!is_console(console) || info == nullptr || !vt::cursor_size_fits(info->dwSize)) return FALSE;
-  send(vt::cursor_info(info->dwSize, info->bVisible != 0));
+  send(vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind));
   return TRUE;
 }
 
 BOOL SetConsoleTitleA(LPCSTR title) {
-  if (!output().takes_sequences || title == nullptr) return FALSE;
-  send(vt::title(title));
+  if (output().kind == nullptr || title == nullptr) return FALSE;
+  send(vt::title(title, *output().kind));
   return TRUE;
 }
 
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
-  send(vt::attribute(attribute));
+  send(vt::attribute(attribute, *output().kind));
   return TRUE;
 }
 
@@ -144,5 +186,7 @@ std::clock_t clock() {
                          (t.tv_nsec - process_start.tv_nsec);
   return static_cast<std::clock_t>(elapsed_ns / 1000000);  // whole milliseconds, rounded down
 }
+
+int scan_int(int* value) { return scan_decimal(ByteSource{next_byte, push_back, nullptr}, value); }
 
 }  // namespace crt

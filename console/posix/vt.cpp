@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace vt {
 
@@ -11,13 +12,25 @@ namespace {
 // ESC [  control sequence introducer
 constexpr std::string_view CSI = "\x1b[";
 
-// ESC ] 2 ; text BEL  set the window title
+// ESC ] 2 ; text BEL  set the window title (OSC 2)
 constexpr std::string_view OSC_TITLE = "\x1b]2;";
 constexpr std::string_view BEL = "\x07";
 
+// ESC k text ESC \  set GNU screen's own window title
+constexpr std::string_view SCREEN_TITLE = "\x1bk";
+constexpr std::string_view ST = "\x1b\\";
+
 // ESC ( 0  line drawing set into G0;  ESC ( B  ASCII back into G0
-constexpr std::string_view DEC_GRAPHICS = "\x1b(0";
-constexpr std::string_view ASCII_SET = "\x1b(B";
+constexpr std::string_view G0_LINES = "\x1b(0";
+constexpr std::string_view G0_ASCII = "\x1b(B";
+
+// ESC ) 0  line drawing set into G1;  SO  shift to G1;  SI  back to G0.
+// The Linux console reads bytes shifted to G1 through the set even while it
+// decodes UTF-8, and its line set has a full block at '0'.
+constexpr std::string_view G1_LINES = "\x1b)0";
+constexpr char SHIFT_OUT = '\x0e';
+constexpr char SHIFT_IN = '\x0f';
+constexpr char G1_FULL_BLOCK = '0';
 
 // CSI 7 m  reverse video on;  CSI 27 m  reverse video off
 constexpr std::string_view REVERSE_ON = "\x1b[7m";
@@ -33,6 +46,38 @@ constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
 constexpr int BLINKING_BLOCK = 1;
 constexpr int BLINKING_UNDERLINE = 3;
 constexpr std::uint32_t BLOCK_FROM = 50;
+
+// CSI ? n c  the Linux console's cursor size; n and the share of the cell
+// it fills, in percent.
+struct ConsoleCursor {
+  int n;
+  int percent;
+};
+constexpr ConsoleCursor CONSOLE_CURSORS[] = {
+    {2, 12},   // underline
+    {3, 33},   // lower third
+    {4, 50},   // lower half
+    {5, 67},   // two thirds
+    {6, 100},  // full block
+};
+
+// SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
+constexpr int BOLD = 1;
+
+constexpr Kind XTERM{"xterm-compatible", CursorSize::shape, true, true, false, Colours::sixteen, LineSet::g0, false};
+constexpr Kind SCREEN{"GNU screen", CursorSize::shape, true, true, true, Colours::sixteen, LineSet::g0, false};
+constexpr Kind LINUX{"Linux console", CursorSize::console_size, true, false, false, Colours::eight, LineSet::g1, true};
+constexpr Kind VT220{"VT220", CursorSize::none, true, false, false, Colours::monochrome, LineSet::g0, false};
+constexpr Kind VT100{"VT100", CursorSize::none, false, false, false, Colours::monochrome, LineSet::g0, false};
+
+// TERM values by how they start.
+struct TermPrefix {
+  std::string_view prefix;
+  const Kind* kind;
+};
+constexpr TermPrefix KINDS[] = {
+    {"linux", &LINUX}, {"screen", &SCREEN}, {"vt100", &VT100}, {"vt102", &VT100}, {"vt220", &VT220},
+};
 
 // Code page 437, bytes 128..255, as Unicode.
 constexpr std::array<char16_t, 128> CP437_HIGH = {
@@ -79,51 +124,97 @@ void append_utf8(std::string& out, char16_t cp) {
   }
 }
 
-void append_glyph(std::string& out, unsigned char byte, Glyphs glyphs) {
-  switch (glyphs) {
-    case Glyphs::utf8:
-      append_utf8(out, CP437_HIGH[byte - 128]);
+void append_line_piece(std::string& out, unsigned char byte, const Kind& kind) {
+  char piece = dec_line_piece(byte);
+  if (kind.line_set == LineSet::g1) {
+    if (byte == FULL_BLOCK) piece = G1_FULL_BLOCK;
+    if (piece == 0) {
+      out += '?';  // nothing in ASCII or the line set looks like it
       return;
-    case Glyphs::byte:
-      out += static_cast<char>(byte);
-      return;
-    case Glyphs::dec:
-      if (char piece = dec_line_piece(byte)) {
-        out += DEC_GRAPHICS;
-        out += piece;
-        out += ASCII_SET;
-      } else if (byte == FULL_BLOCK) {
-        out += REVERSE_ON;
-        out += ' ';
-        out += REVERSE_OFF;
-      } else {
-        out += '?';  // nothing in ASCII or the line set looks like it
-      }
-      return;
+    }
+    out += G1_LINES;
+    out += SHIFT_OUT;
+    out += piece;
+    out += SHIFT_IN;
+    return;
+  }
+  if (piece != 0) {
+    out += G0_LINES;
+    out += piece;
+    out += G0_ASCII;
+  } else if (byte == FULL_BLOCK) {
+    out += REVERSE_ON;
+    out += ' ';
+    out += REVERSE_OFF;
+  } else {
+    out += '?';
   }
 }
 
+void append_glyph(std::string& out, unsigned char byte, const Output& to) {
+  switch (to.glyphs) {
+    case Glyphs::utf8:
+      append_utf8(out, CP437_HIGH[byte - 128]);
+      return;
+    case Glyphs::lines:
+      if (to.kind != nullptr) {
+        append_line_piece(out, byte, *to.kind);
+        return;
+      }
+      break;
+    case Glyphs::byte:
+      break;
+  }
+  out += static_cast<char>(byte);
+}
+
 // Console colour bits are blue 1, green 2, red 4; the terminal's are red 1,
-// green 2, blue 4. Bright colours have their own ranges.
-int sgr_colour(int colour, int normal_base, int bright_base) {
-  int rgb = (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2);
-  return ((colour & 8) ? bright_base : normal_base) + rgb;
+// green 2, blue 4.
+int sgr_rgb(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
+
+bool is_bright(int colour) { return (colour & 8) != 0; }
+
+bool is_named(std::string_view codeset, std::string_view name) {
+  return codeset.size() == name.size() && strncasecmp(codeset.data(), name.data(), name.size()) == 0;
+}
+
+std::string sanitised(std::string_view text) {
+  // Only printable ASCII: a control byte could end the sequence early and
+  // start another, and bytes above 127 could be C1 controls or the start of
+  // one in the terminal's encoding.
+  std::string out;
+  for (char c : text) {
+    if (c >= 0x20 && c < 0x7F) out += c;
+  }
+  return out;
 }
 
 }  // namespace
 
-bool takes_sequences(bool is_terminal, const char* term) {
-  return is_terminal && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+const Kind& kind_for(std::string_view term) {
+  for (const TermPrefix& k : KINDS) {
+    if (term.substr(0, k.prefix.size()) == k.prefix) return *k.kind;
+  }
+  return XTERM;
 }
 
-Glyphs glyphs_for(std::string_view codeset, bool takes_sequences) {
-  auto is = [&](const char* name) {
-    return codeset.size() == std::string_view(name).size() &&
-           strncasecmp(codeset.data(), name, codeset.size()) == 0;
-  };
-  if (is("UTF-8") || is("UTF8")) return Glyphs::utf8;
-  if (is("IBM437") || is("CP437") || is("IBM850") || is("CP850")) return Glyphs::byte;
-  return takes_sequences ? Glyphs::dec : Glyphs::byte;
+Output output_for(bool is_terminal, const char* term, std::string_view codeset) {
+  bool sequences = is_terminal && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  const Kind* kind = sequences ? &kind_for(term) : nullptr;
+  Glyphs glyphs = Glyphs::byte;  // a file or a pipe keeps the bytes as written
+  if (is_terminal) {
+    if (kind != nullptr && kind->line_set_always) {
+      glyphs = Glyphs::lines;
+    } else if (is_named(codeset, "UTF-8") || is_named(codeset, "UTF8")) {
+      glyphs = Glyphs::utf8;
+    } else if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
+               is_named(codeset, "CP850")) {
+      glyphs = Glyphs::byte;
+    } else if (kind != nullptr) {
+      glyphs = Glyphs::lines;
+    }
+  }
+  return Output{kind, is_terminal, glyphs};
 }
 
 bool cell_fits(int x, int y, Size screen) {
@@ -140,39 +231,72 @@ std::string move_to(int x, int y) {
 
 bool cursor_size_fits(std::uint32_t size) { return size >= 1 && size <= 100; }
 
-std::string cursor_info(std::uint32_t size, bool visible) {
-  int shape = size >= BLOCK_FROM ? BLINKING_BLOCK : BLINKING_UNDERLINE;
-  return std::string(CSI) + std::to_string(shape) + " q" +
-         std::string(visible ? SHOW_CURSOR : HIDE_CURSOR);
-}
-
-std::string title(std::string_view text) {
-  std::string out(OSC_TITLE);
-  // Only printable ASCII: a control byte could end the sequence early and
-  // start another, and bytes above 127 could be C1 controls or the start of
-  // one in the terminal's encoding.
-  for (char c : text) {
-    if (c >= 0x20 && c < 0x7F) out += c;
+std::string cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
+  std::string out;
+  switch (kind.cursor_size) {
+    case CursorSize::shape:
+      out = std::string(CSI) + std::to_string(size >= BLOCK_FROM ? BLINKING_BLOCK : BLINKING_UNDERLINE) + " q";
+      break;
+    case CursorSize::console_size: {
+      const ConsoleCursor* nearest = &CONSOLE_CURSORS[0];
+      for (const ConsoleCursor& c : CONSOLE_CURSORS) {
+        if (std::abs(c.percent - static_cast<int>(size)) < std::abs(nearest->percent - static_cast<int>(size))) {
+          nearest = &c;
+        }
+      }
+      out = std::string(CSI) + '?' + std::to_string(nearest->n) + 'c';
+      break;
+    }
+    case CursorSize::none:
+      break;
   }
-  out += BEL;
+  if (kind.cursor_visibility) out += visible ? SHOW_CURSOR : HIDE_CURSOR;
   return out;
 }
 
-// CSI 0 ; fg ; bg m  plain text in exactly these two colours (SGR)
-std::string attribute(std::uint16_t attr) {
-  return std::string(CSI) + "0;" + std::to_string(sgr_colour(attr & 15, 30, 90)) + ';' +
-         std::to_string(sgr_colour((attr >> 4) & 15, 40, 100)) + 'm';
+std::string title(std::string_view text, const Kind& kind) {
+  std::string shown = sanitised(text);
+  std::string out;
+  if (kind.window_title) out += std::string(OSC_TITLE) + shown + std::string(BEL);
+  if (kind.screen_title) out += std::string(SCREEN_TITLE) + shown + std::string(ST);
+  return out;
 }
 
-std::string text(std::string_view bytes, Glyphs glyphs) {
+// CSI 0 ; fg ; bg m  plain text in exactly these two colours (SGR); where
+// the kind has fewer colours, bold stands for a bright foreground.
+std::string attribute(std::uint16_t attr, const Kind& kind) {
+  const int fore = attr & 15;
+  const int back = (attr >> 4) & 15;
+  std::string out = std::string(CSI) + '0';
+  auto param = [&](int n) { out += ';' + std::to_string(n); };
+  switch (kind.colours) {
+    case Colours::sixteen:
+      param((is_bright(fore) ? 90 : 30) + sgr_rgb(fore));
+      param((is_bright(back) ? 100 : 40) + sgr_rgb(back));
+      break;
+    case Colours::eight:
+      if (is_bright(fore)) param(BOLD);
+      param(30 + sgr_rgb(fore));
+      param(40 + sgr_rgb(back));
+      break;
+    case Colours::monochrome:
+      if (is_bright(fore)) param(BOLD);
+      break;
+  }
+  return out + 'm';
+}
+
+std::string text(std::string_view bytes, const Output& to) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
+    if (c == '\n' && to.terminal) {
+      out += "\r\n";  // back to column 0 even when the driver does not add the CR
+    } else if (byte < 128) {
       out += c;
     } else {
-      append_glyph(out, byte, glyphs);
+      append_glyph(out, byte, to);
     }
   }
   return out;

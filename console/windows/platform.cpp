@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "crt.h"
+#include "scan.h"
 
 namespace crt {
 
@@ -17,7 +18,9 @@ int puts(const char* text) {
 int printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int result = std::vprintf(format, args);
+  // msvcrt's own printf: MinGW's C++ headers put a printf of their own in
+  // its place.
+  int result = __ms_vprintf(format, args);
   va_end(args);
   std::fflush(stdout);
   return result;
@@ -30,5 +33,14 @@ int putchar(int byte) {
 }
 
 std::clock_t clock() { return std::clock(); }
+
+int scan_int(int* value) {
+  ByteSource in{
+      [](void*) { return std::getchar(); },
+      [](int byte, void*) { (void)std::ungetc(byte, stdin); },
+      nullptr,
+  };
+  return scan_decimal(in, value);
+}
 
 }  // namespace crt

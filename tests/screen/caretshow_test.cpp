@@ -62,10 +62,32 @@ class Caretshow : public ::testing::TestWithParam<programs::Build> {
   bool at_pause(Pty& pty) const { return GetParam().wait_at_pause(pty); }
 };
 
+// The colours a terminal showed, and wrote in, before the run.
+struct Colours {
+  const char* name;
+  const char* sgr;  // of the pre-fill, and the pen left for the program
+  int fg, bg;
+};
+
+void PrintTo(const Colours& c, std::ostream* os) { *os << c.name; }
+
+const Colours kColours[] = {
+    {"default colours", "", screen::kDefault, screen::kDefault},
+    {"white on blue", "\x1b[37;44m", 7, 4},
+};
+
+class CaretshowWalk : public ::testing::TestWithParam<std::tuple<programs::Build, Colours>> {};
+
 // The whole walk on a screen full of earlier output: each caption at its
 // cell, the title, the cursor wide, narrow and then hidden at the three
 // pauses, each number echoed after its caption, every other cell untouched.
-TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
+// caretshow never sets a colour: every cell keeps the colours it had, and
+// what it writes takes the terminal's pen.
+TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
+  const auto& [build, colours] = GetParam();
+  if (*colours.sgr && !build.keeps_earlier_screen()) {
+    GTEST_SKIP() << "this console assumes the terminal starts in its default colours";
+  }
   struct Pause {
     const Caption& caption;
     bool visible;
@@ -77,22 +99,23 @@ TEST_P(Caretshow, WalksThroughTheThreePausesOnAFilledScreen) {
       {kHigher, true, VTERM_PROP_CURSORSHAPE_UNDERLINE, "42"},
       {kRight, false, 0, "7"},
   };
-  Options o = options(80, 40);
-  Pty pty(argv(), o);
-  Grid want = blank(80, 40);
-  for (const Caption& c : {kMiddle, kNextLine}) want.write(c.col, c.row, c.text);
+  Options o = build.options(80, 40, colours.sgr);
+  Pty pty(build.argv("caretshow"), o);
+  Grid want(80, 40, build.fill(), colours.fg, colours.bg);
+  auto write = [&](int col, int row, const std::string& text) { want.write(col, row, text, colours.fg, colours.bg); };
+  for (const Caption& c : {kMiddle, kNextLine}) write(c.col, c.row, c.text);
 
   for (const Pause& p : pauses) {
     SCOPED_TRACE(p.caption.text);
     ASSERT_TRUE(pty.wait_shown(p.caption.text)) << pty.screen().dump();
-    ASSERT_TRUE(at_pause(pty));
-    want.write(p.caption.col, p.caption.row, p.caption.text);
+    ASSERT_TRUE(build.wait_at_pause(pty));
+    write(p.caption.col, p.caption.row, p.caption.text);
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(GetParam(), s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
+    expect_cursor(build, s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
     pty.type(std::string(p.typed) + "\r");
-    want.write(end_col(p.caption), p.caption.row, p.typed);
+    write(end_col(p.caption), p.caption.row, p.typed);
   }
 
   ASSERT_EQ(pty.wait_exit(), 0);
@@ -211,6 +234,12 @@ TEST_P(Caretshow, EnterOnTheLastRowScrolls) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, Caretshow, ::testing::ValuesIn(programs::builds()),
                          programs::build_name);
+INSTANTIATE_TEST_SUITE_P(Builds, CaretshowWalk,
+                         ::testing::Combine(::testing::ValuesIn(programs::builds()),
+                                            ::testing::ValuesIn(kColours)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" + std::to_string(info.index);
+                         });
 INSTANTIATE_TEST_SUITE_P(Builds, CaretshowInput,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kInputs)),

@@ -67,6 +67,13 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     dup2(slave_, 0);
     dup2(slave_, 1);
     dup2(slave_, 2);
+    if (!o.onlcr) {
+      termios t{};
+      tcgetattr(slave_, &t);
+      t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      tcsetattr(slave_, TCSANOW, &t);
+    }
+    if (o.nonblocking) fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);
       dup2(null, 0);
@@ -167,7 +174,8 @@ bool Pty::wait_reading() {
     std::ifstream in(path);
     long number = -1;
     in >> number;
-    if (pending == 0 && number == SYS_read) {
+    bool waits = number == SYS_read || number == SYS_poll || number == SYS_ppoll;
+    if (pending == 0 && waits) {
       pump(50ms);  // let the last output through the terminal
       return true;
     }
@@ -183,6 +191,7 @@ int Pty::wait_exit() {
     if (Clock::now() > deadline) return -1;
     pump(10ms);
   }
+  exit_time_ = Clock::now();
   auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
   cpu_time_ = micros(usage.ru_utime) + micros(usage.ru_stime);
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

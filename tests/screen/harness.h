@@ -24,6 +24,8 @@ struct Options {
   std::string term = "xterm-256color";  // empty: TERM unset
   std::string lang = "C.UTF-8";
   bool stdin_null = false;              // standard input at its end from the start
+  bool nonblocking = false;             // the terminal's file description left O_NONBLOCK
+  bool onlcr = true;                    // the driver turns a line end into CR LF
   std::string before;                   // what the screen showed before the run
   std::vector<std::string> env;         // more NAME=value entries
 };
@@ -41,7 +43,8 @@ class Pty {
   void type(const std::string& keys);
   // Reads output until the screen shows `text` (UTF-8) somewhere.
   bool wait_shown(const std::string& text);
-  // Until the program sits in a read of the terminal with nothing typed left.
+  // Until the program sits in a read of the terminal, or in a wait for input
+  // on it, with nothing typed left.
   bool wait_reading();
   // Until nothing more has been written for `quiet`.
   void wait_quiet(std::chrono::milliseconds quiet);
@@ -50,6 +53,8 @@ class Pty {
   bool wait_raw_mode();
   // Exit status, or -1 if it did not end within kPatience.
   int wait_exit();
+  // When wait_exit saw the program gone, to within 10 ms.
+  std::chrono::steady_clock::time_point exit_time() const { return exit_time_; }
   // Processor time the program used, user and system, once it has ended.
   std::chrono::microseconds cpu_time() const { return cpu_time_; }
   void resize(int cols, int rows);
@@ -72,6 +77,7 @@ class Pty {
  private:
   Options options_;
   std::chrono::microseconds cpu_time_{0};
+  std::chrono::steady_clock::time_point exit_time_{};
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

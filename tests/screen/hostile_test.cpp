@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <regex>
 
 #include "harness.h"
@@ -19,6 +20,7 @@ namespace {
 using screen::Options;
 using screen::Pty;
 using screen::Sink;
+using namespace std::chrono_literals;
 
 programs::Build posix() { return programs::builds().front(); }
 
@@ -28,11 +30,15 @@ std::vector<std::string> unexpected_controls(const std::string& bytes) {
   static const std::regex known(
       "\\x1b\\[[0-9]+;[0-9]+H"               // CUP
       "|\\x1b\\[[13] q"                      // DECSCUSR block or underline
+      "|\\x1b\\[\\?[2-6]c"                   // the Linux console's cursor size
       "|\\x1b\\[\\?25[hl]"                   // DECTCEM
       "|\\x1b\\[0;(3[0-7]|9[0-7]);(4[0-7]|10[0-7])m"  // SGR, both colours
+      "|\\x1b\\[0(;1)?(;3[0-7];4[0-7])?m"     // SGR, eight colours or none, bold
+      "|\\x1b\\)0\\x0e[lkmjxq0]\\x0f"        // a piece of the line set in G1
       "|\\x1b\\[(7|27)m"                     // reverse video on, off
       "|\\x1b\\([0B]"                        // line drawing set, ASCII
       "|\\x1b\\]2;[\\x20-\\x7e]*\\x07"       // title, printable ASCII only
+      "|\\x1bk[\\x20-\\x7e]*\\x1b\\\\"         // GNU screen's title
       "|[\\r\\n]");
   std::vector<std::string> found;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -65,6 +71,7 @@ struct Surroundings {
   int cols, rows;
   const char* term;
   const char* lang;
+  bool onlcr = true;  // false: the driver sends a line end as it is
 };
 
 void PrintTo(const Surroundings& s, std::ostream* os) { *os << s.program << ", " << s.name; }
@@ -79,14 +86,21 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
   o.lang = s.lang;
   o.stdin_null = true;  // caretshow's pauses find the end of input at once
   if (std::string(s.lang) == kLatin1) o.env.push_back("LOCPATH=" TEST_LOCALE_DIR);
+  o.onlcr = s.onlcr;
   Pty pty(posix().argv(s.program), o);
   ASSERT_EQ(pty.wait_exit(), 0);
+  if (!s.onlcr) {
+    o.onlcr = true;
+    Pty usual(posix().argv(s.program), o);
+    ASSERT_EQ(usual.wait_exit(), 0);
+    EXPECT_EQ(pty.screen().dump(), usual.screen().dump()) << "the screen differs from one with ONLCR";
+  }
   EXPECT_EQ(unexpected_controls(pty.transcript()), std::vector<std::string>{});
   bool plain = std::string(s.term) == "dumb" || *s.term == '\0';
   if (plain) {
     EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << "a sequence to a dumb terminal";
   }
-  bool ascii_only = !plain && std::string(s.lang) != "C.UTF-8";
+  bool ascii_only = !plain && (std::string(s.lang) != "C.UTF-8" || std::string(s.term) == "linux");
   if (ascii_only) {
     for (unsigned char c : pty.transcript()) ASSERT_LT(c, 128) << "non-ASCII to a " << s.lang << " terminal";
   }
@@ -107,6 +121,13 @@ std::vector<Surroundings> surroundings() {
         {"TERM unset", program, 80, 25, "", "C.UTF-8"},
         {"LANG C", program, 80, 25, "xterm-256color", "C"},
         {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1},
+        {"-onlcr", program, 80, 25, "xterm-256color", "C.UTF-8", false},
+        {"TERM linux", program, 80, 25, "linux", "C.UTF-8"},
+        {"TERM linux, LANG C", program, 80, 25, "linux", "C"},
+        {"TERM screen", program, 80, 25, "screen", "C"},
+        {"TERM vt100", program, 80, 25, "vt100", "C"},
+        {"TERM vt220", program, 80, 25, "vt220", "C"},
+        {"-onlcr, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false},
     });
   }
   return all;
@@ -115,17 +136,52 @@ std::vector<Surroundings> surroundings() {
 INSTANTIATE_TEST_SUITE_P(Surroundings, OnATerminal, ::testing::ValuesIn(surroundings()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// Outputs that are not a terminal, and some that fail every write.
-TEST(ToFailingOutputs, EveryProgramEndsWithStatusZero) {
-  for (const char* program : {"caretshow", "loadbar"}) {
-    for (Sink sink : {Sink::file, Sink::closed, Sink::full, Sink::broken_pipe}) {
-      int status = -1;
-      std::string err = screen::run_plain(posix().argv(program), "", posix().options(80, 25), sink, &status);
-      EXPECT_EQ(status, 0) << program << " sink " << static_cast<int>(sink);
-      if (sink != Sink::file) {
-        EXPECT_EQ(err, "") << program << " wrote to standard error";
-      }
+// A terminal left non-blocking by another program, and stalled (Ctrl-S) in
+// the middle of the bar: the bar waits and goes on when it is resumed
+// (Ctrl-Q), with all 78 cells, in order, at their cells.
+TEST(NonBlocking, AStalledTerminalLosesNothing) {
+  Options o = posix().options(80, 25);
+  o.nonblocking = true;
+  Pty pty(posix().argv("loadbar"), o);
+  ASSERT_TRUE(pty.wait_shown("│█████")) << pty.screen().dump();
+  pty.type("\x13");  // Ctrl-S: the terminal stops taking output
+  std::this_thread::sleep_for(1500ms);
+  pty.type("\x11");  // Ctrl-Q: and takes it again
+  ASSERT_EQ(pty.wait_exit(), 0);
+  std::string bar;
+  for (int i = 0; i < 78; ++i) bar += "█";
+  EXPECT_EQ(pty.screen().row_text(9), "│" + bar + "│") << pty.screen().dump();
+  // Read by read, the bar only ever grows from the left.
+  pty.replay_reads(0, [](const screen::Screen& s, auto) {
+    int filled = 0;
+    while (filled < 78 && s.cell(filled + 1, 9).ch == U'█') ++filled;
+    for (int i = filled + 1; i <= 78; ++i) {
+      EXPECT_NE(s.cell(i, 9).ch, U'█') << "bar cell " << i << " before cell " << filled + 1;
     }
+    return true;
+  });
+}
+
+// Standard input non-blocking: each pause waits for its number, typed a
+// while after the caption appears, and ends only when it comes.
+TEST(NonBlocking, EachPauseWaitsForItsNumber) {
+  Options o = posix().options(80, 40);
+  o.nonblocking = true;
+  Pty pty(posix().argv("caretshow"), o);
+  const char* captions[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(pty.wait_shown(captions[i])) << pty.screen().dump();
+    ASSERT_TRUE(pty.wait_reading());
+    std::this_thread::sleep_for(300ms);
+    pty.pump(0ms);
+    if (i < 2) {
+      EXPECT_FALSE(pty.screen().contains(captions[i + 1])) << "pause " << i + 1 << " did not wait";
+    }
+    pty.type(std::to_string(i + 1) + "\r");
+  }
+  ASSERT_EQ(pty.wait_exit(), 0);
+  for (const char* shown : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
+    EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
   }
 }
 

@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Builds, LoadbarScreen,
 
 class Loadbar : public ::testing::TestWithParam<programs::Build> {};
 
-// To a file the frame and bar are the glyphs in the locale's encoding, and
-// there is no control byte at all.
-TEST_P(Loadbar, ToAFileWritesTheGlyphsOnly) {
+// A file gets the caption, frame and bar bytes exactly as the program writes
+// them, in any locale, and no control byte at all.
+TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
   std::string bytes;
   for (const Stroke& s : plan()) bytes += s.bytes;
   for (const char* lang : {"C.UTF-8", "C"}) {
@@ -128,7 +128,7 @@ TEST_P(Loadbar, ToAFileWritesTheGlyphsOnly) {
     o.lang = lang;
     int status = -1;
     EXPECT_EQ(screen::run_plain(GetParam().argv("loadbar"), "", o, screen::Sink::file, &status),
-              GetParam().in_file(bytes, lang))
+              GetParam().in_file(bytes))
         << lang;
     EXPECT_EQ(status, 0);
   }

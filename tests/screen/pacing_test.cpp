@@ -26,9 +26,10 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
   ASSERT_EQ(pty.wait_exit(), 0);
 
   // Replay the output read by read and note when each cell first showed.
-  std::chrono::steady_clock::time_point frame{};
+  std::chrono::steady_clock::time_point caption{}, frame{};
   std::map<int, std::chrono::steady_clock::time_point> cell;  // bar column -> time
   pty.replay_reads(0, [&](const Screen& s, std::chrono::steady_clock::time_point at) {
+    if (caption == std::chrono::steady_clock::time_point{} && s.cell(44, 5).ch == U'O') caption = at;
     if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == kEdge) frame = at;
     for (int i = 1; i <= 78; ++i) {
       if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = at;
@@ -49,6 +50,11 @@ TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
     EXPECT_GE(cell[i] - cell[i - 1], tick - slack) << "bar cell " << i;
   }
   EXPECT_GE(cell[78] - frame, 78 * tick - slack);
+
+  // And the other way: the frame is drawn with no wait at all, and the
+  // program ends with the last cell, not one delay later.
+  EXPECT_LT(frame - caption, GetParam().prompt()) << "from the caption to the whole frame";
+  EXPECT_LT(pty.exit_time() - cell[78], GetParam().prompt()) << "from the last cell to the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds()), programs::build_name);

@@ -36,21 +36,26 @@ TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
   std::string out = screen::run_plain(GetParam().argv("caretshow"), "1\n2\n3\n",
                                       GetParam().options(80, 25), Sink::file, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, GetParam().in_file(kCaretshowText, "C.UTF-8"));
+  EXPECT_EQ(out, GetParam().in_file(kCaretshowText));
 }
 
+// No descriptor, a full device, a pipe whose reader has gone: every write
+// is dropped, and neither program says a word or fails.
 TEST_P(PlainOutput, NoSinkMakesItFail) {
-  for (Sink sink : {Sink::closed, Sink::full, Sink::broken_pipe}) {
-    int status = -1;
-    std::string err = screen::run_plain(GetParam().argv("caretshow"), "1 2 3\n",
-                                        GetParam().options(80, 25), sink, &status);
-    EXPECT_EQ(status, 0) << "sink " << static_cast<int>(sink);
-    EXPECT_EQ(err, "") << "sink " << static_cast<int>(sink);
+  for (const char* program : {"caretshow", "loadbar"}) {
+    for (Sink sink : {Sink::closed, Sink::full, Sink::broken_pipe}) {
+      int status = -1;
+      std::string err = screen::run_plain(GetParam().argv(program), "1 2 3\n",
+                                          GetParam().options(80, 25), sink, &status);
+      EXPECT_EQ(status, 0) << program << " sink " << static_cast<int>(sink);
+      EXPECT_EQ(err, "") << program << " sink " << static_cast<int>(sink);
+    }
   }
 }
 
 // On a terminal that is dumb or unnamed, text only: the captions in order,
-// and the echo of what was typed.
+// and the echo of what was typed. The program's own line end is CR LF, to
+// which the driver adds a CR of its own.
 TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
   if (!GetParam().honours_dumb_terminal()) GTEST_SKIP() << "this console sends sequences whatever TERM says";
   for (const char* term : {"dumb", ""}) {
@@ -64,7 +69,7 @@ TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
     }
     ASSERT_EQ(pty.wait_exit(), 0);
     EXPECT_EQ(pty.transcript(),
-              "Estoy en el medio\r\nSiguiente lineaestoy mas abajo y con un cursor ancho 4\r\n"
+              "Estoy en el medio\r\r\nSiguiente lineaestoy mas abajo y con un cursor ancho 4\r\n"
               "estoy mas arriba y con un cursor angosto 4\r\nestoy mas a la derecha y sin cursor 4\r\n")
         << "TERM " << term;
     EXPECT_EQ(control_bytes_in(pty.transcript()), "");

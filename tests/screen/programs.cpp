@@ -47,17 +47,12 @@ Build::Glyph Build::glyph(unsigned char byte, const std::string& lang) const {
 
 int Build::black() const { return is_wine() ? screen::kDefault : 0; }
 
-std::string Build::in_file(const std::string& bytes, const std::string& lang) const {
+std::string Build::in_file(const std::string& bytes) const {
+  if (!is_wine()) return bytes;  // a file keeps exactly what the program wrote
   std::string out;
   for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (is_wine() && c == '\n') {
-      out += "\r\n";  // the C runtime's text mode
-    } else if (!is_wine() && byte >= 128 && lang != "C") {
-      out += screen::utf8(cp437::to_unicode(byte));
-    } else {
-      out += c;
-    }
+    if (c == '\n') out += '\r';  // the C runtime's text mode
+    out += c;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,17 @@ struct Build {
   // black. Wine's console resets the colours some time after the program
   // ends, or not at all when it is cut short.
   bool leaves_pen() const { return !is_wine(); }
+  // How soon the terminal shows what the program writes without a wait in
+  // between, generously for a loaded machine. Wine's console is a process
+  // of its own that each write goes through: loadbar's frame, 162 writes,
+  // takes it 90 to 150 ms.
+  std::chrono::milliseconds prompt() const { return std::chrono::milliseconds(is_wine() ? 300 : 40); }
   // Whether the cursor's size reaches the terminal as its shape.
   bool shows_cursor_shape() const { return !is_wine(); }
 
-  // What the programs' output is in a file, given their bytes (with "\n"
-  // line ends) under `lang`.
-  std::string in_file(const std::string& bytes, const std::string& lang) const;
+  // What the programs' output is in a file, in any locale, given their
+  // bytes with "\n" line ends.
+  std::string in_file(const std::string& bytes) const;
   // Whether a dumb terminal (TERM=dumb or unset) gets text only.
   bool honours_dumb_terminal() const { return !is_wine(); }
 

@@ -9,34 +9,106 @@
 
 namespace {
 
-TEST(TakesSequences, OnlyATerminalWithAKnownTerm) {
+const vt::Kind& xterm() { return vt::kind_for("xterm-256color"); }
+
+TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
+  using vt::Glyphs;
   struct Case {
     bool tty;
     const char* term;
-    bool expected;
+    const char* codeset;
+    const char* kind;  // nullptr: no control sequences
+    Glyphs glyphs;
   } cases[] = {
-      {true, "xterm-256color", true}, {true, "linux", true}, {true, "dumb", false},
-      {true, "", false},              {true, nullptr, false}, {false, "xterm", false},
+      {true, "xterm-256color", "UTF-8", "xterm-compatible", Glyphs::utf8},
+      {true, "xterm", "utf8", "xterm-compatible", Glyphs::utf8},
+      {true, "xterm", "IBM437", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "CP850", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::lines},
+      {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::lines},
+      {true, "linux", "UTF-8", "Linux console", Glyphs::lines},
+      {true, "linux", "ANSI_X3.4-1968", "Linux console", Glyphs::lines},
+      {true, "linux", "IBM437", "Linux console", Glyphs::lines},
+      {true, "vt100", "ANSI_X3.4-1968", "VT100", Glyphs::lines},
+      {true, "vt220", "UTF-8", "VT220", Glyphs::utf8},
+      // A dumb terminal still shows text, in the locale's encoding.
+      {true, "dumb", "UTF-8", nullptr, Glyphs::utf8},
+      {true, "dumb", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
+      {true, "", "UTF-8", nullptr, Glyphs::utf8},
+      {true, nullptr, "UTF-8", nullptr, Glyphs::utf8},
+      // A file or a pipe keeps the bytes as written, in any locale.
+      {false, "xterm", "UTF-8", nullptr, Glyphs::byte},
+      {false, "linux", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
+      {false, nullptr, "", nullptr, Glyphs::byte},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(vt::takes_sequences(c.tty, c.term), c.expected)
-        << "tty " << c.tty << " TERM " << (c.term ? c.term : "(unset)");
+    vt::Output out = vt::output_for(c.tty, c.term, c.codeset);
+    SCOPED_TRACE(::testing::Message() << "tty " << c.tty << " TERM " << (c.term ? c.term : "(unset)") << " "
+                                      << c.codeset);
+    EXPECT_EQ(out.kind == nullptr ? "" : out.kind->name, c.kind ? c.kind : "");
+    EXPECT_EQ(out.glyphs, c.glyphs);
+    EXPECT_EQ(out.terminal, c.tty);
   }
 }
 
-TEST(GlyphsFor, FollowTheCodeset) {
+TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"xterm-256color", "xterm-compatible"}, {"tmux-256color", "xterm-compatible"},
+      {"rxvt-unicode", "xterm-compatible"},   {"nonsense", "xterm-compatible"},
+      {"screen", "GNU screen"},               {"screen.xterm-256color", "GNU screen"},
+      {"screen-256color", "GNU screen"},      {"linux", "Linux console"},
+      {"linux-16color", "Linux console"},     {"vt100", "VT100"},
+      {"vt102", "VT100"},                     {"vt220", "VT220"},
+  };
+  for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
+}
+
+// Every request each kind of terminal is sent, as bytes.
+TEST(KindRequests, EachKindGetsWhatItCanShow) {
   struct Case {
-    const char* codeset;
-    bool sequences;
-    vt::Glyphs expected;
+    const char* term;
+    const char* wide;      // cursor size 70, shown
+    const char* narrow;    // cursor size 10, shown
+    const char* hidden;    // cursor size 10, hidden
+    const char* title;     // "Cambios"
+    const char* bright;    // light red on black
+    const char* dim;       // blue on light grey
+    const char* frame;     // the bytes 218 and 219 in the kind's line set
   } cases[] = {
-      {"UTF-8", true, vt::Glyphs::utf8},         {"utf8", false, vt::Glyphs::utf8},
-      {"IBM437", true, vt::Glyphs::byte},        {"CP850", true, vt::Glyphs::byte},
-      {"ANSI_X3.4-1968", true, vt::Glyphs::dec}, {"ISO-8859-1", true, vt::Glyphs::dec},
-      {"ANSI_X3.4-1968", false, vt::Glyphs::byte}, {"", false, vt::Glyphs::byte},
+      {"xterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x07",
+       "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+      {"screen", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l",
+       "\x1b]2;Cambios\x07\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m",
+       "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+      {"linux", "\x1b[?5c\x1b[?25h", "\x1b[?2c\x1b[?25h", "\x1b[?2c\x1b[?25l", "", "\x1b[0;1;31;40m",
+       "\x1b[0;34;47m", "\x1b)0\x0el\x0f\x1b)0\x0e" "0\x0f"},
+      {"vt220", "\x1b[?25h", "\x1b[?25h", "\x1b[?25l", "", "\x1b[0;1m", "\x1b[0m",
+       "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+      {"vt100", "", "", "", "", "\x1b[0;1m", "\x1b[0m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(vt::glyphs_for(c.codeset, c.sequences), c.expected) << c.codeset << " " << c.sequences;
+    SCOPED_TRACE(c.term);
+    const vt::Kind& kind = vt::kind_for(c.term);
+    EXPECT_EQ(vt::cursor_info(70, true, kind), c.wide);
+    EXPECT_EQ(vt::cursor_info(10, true, kind), c.narrow);
+    EXPECT_EQ(vt::cursor_info(10, false, kind), c.hidden);
+    EXPECT_EQ(vt::title("Cambios", kind), c.title);
+    EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
+    EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
+    EXPECT_EQ(vt::text("\xda\xdb", vt::Output{&kind, true, vt::Glyphs::lines}), c.frame);
+  }
+}
+
+// The Linux console's own cursor sizes, the nearest to each percentage.
+TEST(KindRequests, LinuxCursorSizeIsTheNearestOfTheConsoles) {
+  const std::pair<unsigned, int> cases[] = {
+      {1, 2}, {10, 2}, {22, 2}, {23, 3}, {33, 3}, {41, 3}, {42, 4}, {50, 4},
+      {58, 4}, {59, 5}, {70, 5}, {83, 5}, {84, 6}, {100, 6},
+  };
+  for (const auto& [size, n] : cases) {
+    EXPECT_EQ(vt::cursor_info(size, true, vt::kind_for("linux")),
+              "\x1b[?" + std::to_string(n) + "c\x1b[?25h")
+        << size;
   }
 }
 
@@ -85,7 +157,7 @@ TEST(CursorInfo, SizeSetsShapeAndVisibilityFollows) {
   for (const Case& c : cases) {
     EXPECT_EQ(vt::cursor_size_fits(c.size), c.fits) << c.size;
     if (c.fits) {
-      EXPECT_EQ(vt::cursor_info(c.size, c.visible), c.bytes) << c.size << " " << c.visible;
+      EXPECT_EQ(vt::cursor_info(c.size, c.visible, xterm()), c.bytes) << c.size << " " << c.visible;
     }
   }
 }
@@ -103,7 +175,12 @@ TEST(Title, NoControlCharacterReachesTheTerminal) {
       {"c1\xc2\x9c" "end\x9c", "\x1b]2;c1end\x07"},                         // C1, raw or UTF-8
       {"~ !", "\x1b]2;~ !\x07"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vt::title(c.text), c.bytes);
+  for (const Case& c : cases) {
+    EXPECT_EQ(vt::title(c.text, xterm()), c.bytes);
+    // GNU screen's own title is as clean.
+    std::string clean = c.bytes.substr(4, c.bytes.size() - 5);
+    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen")), c.bytes + "\x1bk" + clean + "\x1b\\");
+  }
 }
 
 // A terminal that has been sent `bytes`.
@@ -130,8 +207,8 @@ TEST(Attribute, EveryColourShowsAsItsPaletteEntry) {
     for (int other : {0, 7}) {
       auto as_fg = static_cast<std::uint16_t>(other << 4 | colour);
       auto as_bg = static_cast<std::uint16_t>(colour << 4 | other);
-      Term fg(vt::attribute(as_fg) + "X");
-      Term bg(vt::attribute(as_bg) + "X");
+      Term fg(vt::attribute(as_fg, xterm()) + "X");
+      Term bg(vt::attribute(as_bg, xterm()) + "X");
       VTermScreenCell f = fg.cell(0), b = bg.cell(0);
       ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&f.fg) && VTERM_COLOR_IS_INDEXED(&b.bg));
       EXPECT_EQ(f.fg.indexed.idx, kPalette[colour]) << "foreground " << colour;
@@ -143,12 +220,12 @@ TEST(Attribute, EveryColourShowsAsItsPaletteEntry) {
 }
 
 TEST(Attribute, ReplacesWhateverTheTerminalHad) {
-  Term t("\x1b[1;4;7;35;46m" + vt::attribute(0x0E) + "X");
+  Term t("\x1b[1;4;7;35;46m" + vt::attribute(0x0E, xterm()) + "X");
   VTermScreenCell c = t.cell(0);
   EXPECT_EQ(c.fg.indexed.idx, 11);
   EXPECT_EQ(c.bg.indexed.idx, 0);
   EXPECT_FALSE(c.attrs.reverse || c.attrs.underline || c.attrs.bold);
-  EXPECT_EQ(vt::attribute(0x0E), "\x1b[0;93;40m");
+  EXPECT_EQ(vt::attribute(0x0E, xterm()), "\x1b[0;93;40m");
 }
 
 struct GlyphCase {
@@ -162,17 +239,21 @@ constexpr GlyphCase kGlyphs[] = {
     {179, U'│', 'x'}, {196, U'─', 'q'}, {219, U'█', 0},
 };
 
+const vt::Output kUtf8{&xterm(), true, vt::Glyphs::utf8};
+const vt::Output kBytes{&xterm(), true, vt::Glyphs::byte};
+const vt::Output kLines{&xterm(), true, vt::Glyphs::lines};
+
 TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
   for (const GlyphCase& g : kGlyphs) {
     std::string byte(1, static_cast<char>(g.byte));
     SCOPED_TRACE(static_cast<int>(g.byte));
 
-    Term utf8(vt::text(byte, vt::Glyphs::utf8));
+    Term utf8(vt::text(byte, kUtf8));
     EXPECT_EQ(utf8.cell(0).chars[0], static_cast<uint32_t>(g.shown));
 
-    EXPECT_EQ(vt::text(byte, vt::Glyphs::byte), byte);
+    EXPECT_EQ(vt::text(byte, kBytes), byte);
 
-    std::string dec = vt::text(byte, vt::Glyphs::dec);
+    std::string dec = vt::text(byte, kLines);
     for (char c : dec) EXPECT_LT(static_cast<unsigned char>(c), 128) << "non-ASCII byte to an ASCII terminal";
     Term ascii(dec + "a", false);
     VTermScreenCell cell = ascii.cell(0);
@@ -189,12 +270,33 @@ TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
   }
 }
 
+// The Linux console's line pieces go through G1 and come back to G0, which
+// libvterm reads as the console does for every piece but the block.
+TEST(Text, TheG1LineSetShiftsBackAfterEachPiece) {
+  const vt::Output linux{&vt::kind_for("linux"), true, vt::Glyphs::lines};
+  for (const GlyphCase& g : kGlyphs) {
+    if (!g.dec) continue;
+    SCOPED_TRACE(static_cast<int>(g.byte));
+    Term t(vt::text(std::string(1, static_cast<char>(g.byte)), linux) + "q", false);
+    EXPECT_EQ(t.cell(0).chars[0], static_cast<uint32_t>(g.shown));
+    EXPECT_EQ(t.cell(1).chars[0], static_cast<uint32_t>('q'));
+  }
+}
+
 TEST(Text, AsciiPassesAndOtherHighBytesFollowCodePage437) {
-  EXPECT_EQ(vt::text("Hola\n", vt::Glyphs::utf8), "Hola\n");
-  EXPECT_EQ(vt::text("Hola\n", vt::Glyphs::dec), "Hola\n");
-  EXPECT_EQ(vt::text("\xa4\x82", vt::Glyphs::utf8), "ñé");
-  EXPECT_EQ(vt::text("\x80\xff", vt::Glyphs::utf8), "Ç\u00a0");
-  EXPECT_EQ(vt::text("\xa4", vt::Glyphs::dec), "?");
+  EXPECT_EQ(vt::text("Hola", kUtf8), "Hola");
+  EXPECT_EQ(vt::text("Hola", kLines), "Hola");
+  EXPECT_EQ(vt::text("\xa4\x82", kUtf8), "ñé");
+  EXPECT_EQ(vt::text("\x80\xff", kUtf8), "Ç\u00a0");
+  EXPECT_EQ(vt::text("\xa4", kLines), "?");
+}
+
+// A line end returns to column 0 on a terminal whatever its driver's
+// settings; a file keeps it as written.
+TEST(Text, LineEndsAreCrLfOnATerminalOnly) {
+  EXPECT_EQ(vt::text("a\nb\n", kUtf8), "a\r\nb\r\n");
+  EXPECT_EQ(vt::text("a\nb\n", vt::output_for(true, "dumb", "UTF-8")), "a\r\nb\r\n");
+  EXPECT_EQ(vt::text("a\nb\n\xda", vt::output_for(false, "xterm", "UTF-8")), "a\nb\n\xda");
 }
 
 }  // namespace
