@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs for this machine and for 32-bit Windows, and runs every
-# test: unit tables, the programs on a pseudo-terminal read by libvterm, and
-# the Windows .exe files under Wine on the same terminal.
+# test: unit tables, the programs on a pseudo-terminal read by libvterm,
+# inside GNU screen and tmux, on a Linux console booted in QEMU, and the
+# Windows .exe files under Wine on the same pseudo-terminal.
 #
 # Installs what it needs with apt-get when it is missing and this is root;
 # otherwise prints the lines that install it. CONSOLE_WINDOWS=OFF leaves out
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
-packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev)
+packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux qemu-system-x86 busybox-static)
 [ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -20,6 +20,6 @@ cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
   --enable=warning,performance,portability --inline-suppr --library=posix --library=googletest \
   --suppress=missingIncludeSystem \
   -I console -I console/posix -I tests/fake -I tests/screen \
-  console caretshow loadbar tests/unit tests/fake tests/screen \
+  console caretshow loadbar tests/unit tests/fake tests/screen tests/linux_console \
   -i console/windows
 echo "lint: clean"

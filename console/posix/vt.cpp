@@ -189,6 +189,17 @@ std::string sanitised(std::string_view text) {
   return out;
 }
 
+Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) {
+  if (!is_terminal) return Glyphs::byte;  // a file or a pipe keeps the bytes as written
+  if (kind != nullptr && kind->line_set_always) return Glyphs::lines;
+  if (is_named(codeset, "UTF-8") || is_named(codeset, "UTF8")) return Glyphs::utf8;
+  if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
+      is_named(codeset, "CP850")) {
+    return Glyphs::byte;
+  }
+  return kind != nullptr ? Glyphs::lines : Glyphs::byte;
+}
+
 }  // namespace
 
 const Kind& kind_for(std::string_view term) {
@@ -201,20 +212,7 @@ const Kind& kind_for(std::string_view term) {
 Output output_for(bool is_terminal, const char* term, std::string_view codeset) {
   bool sequences = is_terminal && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
   const Kind* kind = sequences ? &kind_for(term) : nullptr;
-  Glyphs glyphs = Glyphs::byte;  // a file or a pipe keeps the bytes as written
-  if (is_terminal) {
-    if (kind != nullptr && kind->line_set_always) {
-      glyphs = Glyphs::lines;
-    } else if (is_named(codeset, "UTF-8") || is_named(codeset, "UTF8")) {
-      glyphs = Glyphs::utf8;
-    } else if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
-               is_named(codeset, "CP850")) {
-      glyphs = Glyphs::byte;
-    } else if (kind != nullptr) {
-      glyphs = Glyphs::lines;
-    }
-  }
-  return Output{kind, is_terminal, glyphs};
+  return Output{kind, is_terminal, glyphs_for(is_terminal, kind, codeset)};
 }
 
 bool cell_fits(int x, int y, Size screen) {

@@ -84,7 +84,8 @@ class CaretshowWalk : public ::testing::TestWithParam<std::tuple<programs::Build
 // caretshow never sets a colour: every cell keeps the colours it had, and
 // what it writes takes the terminal's pen.
 TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
-  const auto& [build, colours] = GetParam();
+  const programs::Build& build = std::get<0>(GetParam());
+  const Colours& colours = std::get<1>(GetParam());
   if (*colours.sgr && !build.keeps_earlier_screen()) {
     GTEST_SKIP() << "this console assumes the terminal starts in its default colours";
   }

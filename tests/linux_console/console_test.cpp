@@ -1,0 +1,453 @@
+// Both programs on a real Linux console: Debian's kernel booted in QEMU
+// with its VGA text console, the program run on /dev/tty1 with TERM=linux,
+// typed at through QEMU's keyboard. What the console shows is read two
+// ways: the kernel's own record of the screen (characters as Unicode,
+// colour attributes, the cursor's cell), sent out on the serial port by the
+// guest's init, and screendumps of the VGA screen for the cursor's height
+// and visibility, which only the picture shows.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cp437.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A TCG boot takes 6 to 7 s here, loadbar's bar 6.24 s more; a loaded
+// machine of two cores runs several guests at once.
+constexpr auto kPatience = 240s;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::uint8_t> base64_decode(const std::string& text) {
+  std::vector<std::uint8_t> out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else continue;  // line ends and padding
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<std::uint8_t>((bits >> count) & 0xff));
+    }
+  }
+  return out;
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The console's screen as the kernel records it: /dev/vcsa1 (a header of
+// rows, columns and the cursor's cell, then a glyph of the font and an
+// attribute for each cell) and /dev/vcsu1 (each cell's character as UCS-4).
+// The kernel keeps the latter only in the console's UTF-8 mode; in legacy
+// mode the glyphs are read through the VGA font's own code page, 437.
+struct Console {
+  int rows = 0, cols = 0, cursor_col = 0, cursor_row = 0;
+  std::vector<std::uint8_t> vcsa;
+  std::vector<std::uint8_t> vcsu;
+
+  char32_t ch(int col, int row) const {
+    if (vcsu.empty()) return cp437::to_unicode(vcsa[4 + 2 * (static_cast<std::size_t>(row) * cols + col)]);
+    std::size_t i = 4 * (static_cast<std::size_t>(row) * cols + col);
+    return static_cast<char32_t>(vcsu[i] | vcsu[i + 1] << 8 | vcsu[i + 2] << 16 | vcsu[i + 3] << 24);
+  }
+  // The VGA attribute: foreground in bits 0..3 (blue 1, green 2, red 4,
+  // bright 8), background in bits 4..6.
+  int attr(int col, int row) const { return vcsa[4 + 2 * (static_cast<std::size_t>(row) * cols + col) + 1]; }
+  std::string dump() const {
+    std::ostringstream out;
+    for (int row = 0; row < rows; ++row) {
+      out << (row < 10 ? " " : "") << row << '|';
+      for (int col = 0; col < cols; ++col) out << utf8(ch(col, row));
+      out << "|\n";
+    }
+    out << "cursor (" << cursor_col << ", " << cursor_row << ")\n";
+    return out.str();
+  }
+};
+
+// A screendump of the VGA screen (PPM).
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  bool lit(int x, int y) const {
+    std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+    return rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0;
+  }
+};
+
+Picture read_ppm(const std::string& path) {
+  std::string data = read_file(path);
+  std::istringstream in(data);
+  std::string magic;
+  int maxval = 0;
+  Picture p;
+  in >> magic >> p.width >> p.height >> maxval;
+  in.get();  // the one white-space byte before the pixels
+  std::size_t start = static_cast<std::size_t>(in.tellg());
+  p.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start), data.end());
+  if (magic != "P6" || maxval != 255 || p.rgb.size() < std::size_t{3} * static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)) p.width = p.height = 0;
+  return p;
+}
+
+// The scan lines of a text cell that show something: on a blank cell, the
+// cursor's.
+int lit_lines(const Picture& p, const Console& c, int col, int row) {
+  int cell_w = p.width / c.cols, cell_h = p.height / c.rows;
+  int lines = 0;
+  for (int y = row * cell_h; y < (row + 1) * cell_h; ++y) {
+    for (int x = col * cell_w; x < (col + 1) * cell_w; ++x) {
+      if (p.lit(x, y)) {
+        ++lines;
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  const char* program;
+  const char* lang;
+  const char* mode;  // the console's: utf8 or legacy
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// One guest machine running one case.
+class Guest {
+ public:
+  Guest(const Case& c, const std::string& image) {
+    char tmpl[] = "/tmp/linux-console-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    std::string append = std::string("console=ttyS0 quiet loglevel=0 nomodeset vga=0x0f06") +  // 80x34 text
+                         " cprog=" + c.program + " clang=" + c.lang + " cmode=" + c.mode;
+    std::vector<std::string> args = {
+        "qemu-system-x86_64", "-m", "256", "-display", "none", "-vga", "std", "-no-reboot",
+        "-kernel", image + "/vmlinuz", "-initrd", image + "/initrd.gz", "-append", append,
+        "-serial", "file:" + serial(), "-qmp", "unix:" + dir_ + "/qmp,server=on,wait=off",
+        "-monitor", "none",
+    };
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+
+  ~Guest() {
+    if (qmp_ >= 0) close(qmp_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Guest(const Guest&) = delete;
+  Guest& operator=(const Guest&) = delete;
+
+  // Waits for the guest's report `name` and returns the screen it holds.
+  std::optional<Console> report(const std::string& name) {
+    std::string begin = "=== " + name + "\n", middle = "--- vcsu\n", end = "=== end " + name + "\n";
+    auto deadline = Clock::now() + kPatience;
+    for (;;) {
+      std::string log = serial_log();
+      std::size_t b = log.find(begin), m = log.find(middle, b), e = log.find(end, b);
+      if (b != std::string::npos && m != std::string::npos && e != std::string::npos) {
+        Console c;
+        c.vcsa = base64_decode(log.substr(b + begin.size(), m - b - begin.size()));
+        c.vcsu = base64_decode(log.substr(m + middle.size(), e - m - middle.size()));
+        if (c.vcsa.size() < 4) return std::nullopt;
+        c.rows = c.vcsa[0];
+        c.cols = c.vcsa[1];
+        c.cursor_col = c.vcsa[2];
+        c.cursor_row = c.vcsa[3];
+        std::size_t cells = static_cast<std::size_t>(c.rows) * c.cols;
+        if (c.vcsa.size() != 4 + 2 * cells || (!c.vcsu.empty() && c.vcsu.size() != 4 * cells)) {
+          return std::nullopt;
+        }
+        return c;
+      }
+      if (Clock::now() > deadline || exited()) return std::nullopt;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  // The program's exit status, as the guest's init saw it.
+  int status() {
+    std::string log = serial_log();
+    std::size_t at = log.find("=== status ");
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 11);
+  }
+
+  Picture screendump(int n) {
+    std::string path = dir_ + "/shot" + std::to_string(n) + ".ppm";
+    command(R"({"execute": "screendump", "arguments": {"filename": ")" + path + R"("}})");
+    return read_ppm(path);
+  }
+
+  // Keys by their QEMU names: "5", "ret".
+  void press(const std::string& key) {
+    command(R"({"execute": "send-key", "arguments": {"keys": [{"type": "qcode", "data": ")" + key + R"("}]}})");
+  }
+
+  // The guest's markers on the serial port, for a failure's message.
+  std::string markers() {
+    std::istringstream log(serial_log());
+    std::string line, out;
+    while (std::getline(log, line)) {
+      if (line.rfind("===", 0) == 0) out += line + "\n";
+    }
+    return out.empty() ? "nothing on the serial port\n" : out;
+  }
+
+ private:
+  std::string serial() const { return dir_ + "/serial.log"; }
+
+  // The serial port's driver ends lines with CR LF.
+  std::string serial_log() {
+    std::string log = read_file(serial());
+    std::erase(log, '\r');
+    return log;
+  }
+
+  bool exited() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
+
+  // Sends one QMP command and waits for its answer.
+  void command(const std::string& json) {
+    if (qmp_ < 0) {
+      qmp_ = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::string path = dir_ + "/qmp";
+      path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+      if (connect(qmp_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ADD_FAILURE() << "no QMP socket";
+        return;
+      }
+      answer();  // the greeting
+      send_line(R"({"execute": "qmp_capabilities"})");
+      answer();
+    }
+    send_line(json);
+    answer();
+  }
+
+  void send_line(const std::string& json) {
+    std::string line = json + "\n";
+    if (write(qmp_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "QMP write";
+  }
+
+  // Reads lines until one that answers a command (or greets), not an event.
+  void answer() {
+    for (;;) {
+      std::string line;
+      char c;
+      while (read(qmp_, &c, 1) == 1 && c != '\n') line += c;
+      if (line.empty()) return;
+      if (line.find("\"event\"") == std::string::npos) return;
+    }
+  }
+
+  std::string dir_;
+  pid_t pid_ = -1;
+  int qmp_ = -1;
+};
+
+std::string image_or_skip_reason() {
+  std::string skip = read_file(IMAGE_DIR "/skip");
+  if (!skip.empty()) return skip;
+  if (access(IMAGE_DIR "/initrd.gz", R_OK) != 0) return "no image: the linux_console_image test makes it";
+  return "";
+}
+
+// The VGA attributes of the colours the programs use, on black.
+constexpr int kGrey = 0x07;  // the console's default, which the screen was cleared in
+constexpr int kYellow = 0x0E;
+constexpr int kLightGreen = 0x0A;
+constexpr int kLightRed = 0x0C;
+
+class LinuxConsole : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    std::string reason = image_or_skip_reason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  }
+};
+
+// The expected screen, cell by cell: a character and its attribute.
+class Want {
+ public:
+  Want(int cols, int rows) : cols_(cols), cells_(static_cast<std::size_t>(cols) * rows, {U' ', kGrey}) {}
+  void write(int col, int row, const std::u32string& text, int attr) {
+    for (char32_t c : text) cells_[static_cast<std::size_t>(row) * cols_ + col++] = {c, attr};
+  }
+  void write(int col, int row, const std::string& ascii, int attr = kGrey) {
+    write(col, row, std::u32string(ascii.begin(), ascii.end()), attr);
+  }
+  std::string differences(const Console& c) const {
+    std::ostringstream out;
+    int total = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      int col = static_cast<int>(i % cols_), row = static_cast<int>(i / cols_);
+      auto [ch, attr] = cells_[i];
+      if (c.ch(col, row) == ch && c.attr(col, row) == attr) continue;
+      if (++total <= 12) {
+        out << "  (" << col << ", " << row << "): want '" << utf8(ch) << "' " << std::hex << attr << ", got '"
+            << utf8(c.ch(col, row)) << "' " << c.attr(col, row) << std::dec << "\n";
+      }
+    }
+    if (total == 0) return "";
+    out << "  " << total << " cells differ. Screen:\n" << c.dump();
+    return out.str();
+  }
+
+ private:
+  int cols_;
+  std::vector<std::pair<char32_t, int>> cells_;
+};
+
+TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
+  const Case& c = GetParam();
+  Guest guest(c, IMAGE_DIR);
+
+  if (std::string(c.program) == "loadbar") {
+    std::optional<Console> screen = guest.report("exit");
+    ASSERT_TRUE(screen) << guest.markers();
+    EXPECT_EQ(guest.status(), 0);
+    Want want(screen->cols, screen->rows);
+    want.write(28, 5, "PROGRAMA CARGANDO", kYellow);
+    std::u32string edge(78, U'─'), bar(78, U'█');
+    want.write(0, 8, U"┌" + edge + U"┐", kLightGreen);
+    want.write(0, 9, U"│", kLightGreen);
+    want.write(1, 9, bar, kLightRed);
+    want.write(79, 9, U"│", kLightGreen);
+    want.write(0, 10, U"└" + edge + U"┘", kLightGreen);
+    EXPECT_EQ(want.differences(*screen), "");
+    EXPECT_EQ(screen->cursor_col, 0);
+    EXPECT_EQ(screen->cursor_row, 20);
+    return;
+  }
+
+  // caretshow: at each pause the captions so far, the cursor after the
+  // caption, and its height in the picture: two thirds of the cell, an
+  // underline, none. The cursor blinks, so each pause is looked at four
+  // times, 150 ms apart, and the tallest cursor seen counts.
+  struct Pause {
+    const char* caption;
+    int col, row;
+    double least, most;  // the share of the cell's scan lines the cursor fills
+    const char* key;
+  };
+  const Pause pauses[] = {
+      {"estoy mas abajo y con un cursor ancho ", 10, 30, 0.55, 0.80, "5"},
+      {"estoy mas arriba y con un cursor angosto ", 10, 10, 0.05, 0.25, "4"},
+      {"estoy mas a la derecha y sin cursor ", 30, 12, 0.0, 0.0, "7"},
+  };
+  std::optional<Want> want;
+  for (int n = 0; n < 3; ++n) {
+    const Pause& p = pauses[n];
+    SCOPED_TRACE(p.caption);
+    std::optional<Console> screen = guest.report("pause" + std::to_string(n + 1));
+    ASSERT_TRUE(screen) << guest.markers();
+    if (!want) {
+      want.emplace(screen->cols, screen->rows);
+      want->write(20, 20, "Estoy en el medio");
+      want->write(0, 21, "Siguiente linea");
+    }
+    want->write(p.col, p.row, p.caption);
+    EXPECT_EQ(want->differences(*screen), "");
+    int end = p.col + static_cast<int>(std::string(p.caption).size());
+    EXPECT_EQ(screen->cursor_col, end);
+    EXPECT_EQ(screen->cursor_row, p.row);
+
+    int tallest = 0, cell_h = 0;
+    for (int shot = 0; shot < 4; ++shot) {
+      if (shot > 0) std::this_thread::sleep_for(150ms);
+      Picture pic = guest.screendump(n * 4 + shot);
+      ASSERT_GT(pic.width, 0) << "no screendump";
+      cell_h = pic.height / screen->rows;
+      tallest = std::max(tallest, lit_lines(pic, *screen, end, p.row));
+    }
+    double share = static_cast<double>(tallest) / cell_h;
+    EXPECT_GE(share, p.least) << tallest << " of " << cell_h << " scan lines";
+    EXPECT_LE(share, p.most) << tallest << " of " << cell_h << " scan lines";
+
+    guest.press(p.key);
+    guest.press("ret");
+    want->write(end, p.row, p.key);
+  }
+  std::optional<Console> screen = guest.report("exit");
+  ASSERT_TRUE(screen) << guest.markers();
+  EXPECT_EQ(guest.status(), 0);
+  EXPECT_EQ(want->differences(*screen), "");
+}
+
+const Case kCases[] = {
+    {"loadbar_utf8_locale_utf8_console", "loadbar", "C.UTF-8", "utf8"},
+    {"loadbar_utf8_locale_legacy_console", "loadbar", "C.UTF-8", "legacy"},
+    {"loadbar_C_locale_utf8_console", "loadbar", "C", "utf8"},
+    {"loadbar_C_locale_legacy_console", "loadbar", "C", "legacy"},
+    {"caretshow", "caretshow", "C.UTF-8", "utf8"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsole, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The guest's init: runs one program on the first virtual console, as a
+# person at the machine would, and reports on the serial port what the
+# console shows, from the kernel's own record of the screen (/dev/vcsa1 for
+# characters, colours and the cursor cell, /dev/vcsu1 for the characters as
+# Unicode). The case comes on the kernel's command line: cprog, clang
+# (the locale) and cmode (utf8 or legacy, the console's mode).
+export PATH=/bin
+mount -t proc proc /proc
+mount -t devtmpfs dev /dev
+tty=/dev/tty1
+serial=/dev/ttyS0
+
+report() {
+  {
+    echo "=== $1"
+    base64 /dev/vcsa1
+    echo "--- vcsu"
+    base64 /dev/vcsu1 2>/dev/null          # none in the legacy mode
+    echo "=== end $1"
+  } > $serial
+}
+
+printf '\033[H\033[2J' > $tty              # home, clear the screen
+if [ "$cmode" = legacy ]; then
+  printf '\033%%@' > $tty                   # the console's legacy (8-bit) mode
+else
+  printf '\033%%G' > $tty                   # its UTF-8 mode
+fi
+echo "=== ready" > $serial
+
+TERM=linux LANG="$clang" setsid -c "/bin/$cprog" < $tty > $tty 2>&1 &
+pid=$!
+
+if [ "$cprog" = caretshow ]; then
+  n=0
+  for caption in "cursor ancho" "cursor angosto" "y sin cursor"; do
+    n=$((n + 1))
+    # At a pause: the caption is on the screen and the program reads.
+    until grep -q "$caption" /dev/vcs1 && [ "$(cut -d' ' -f1 /proc/$pid/syscall 2>/dev/null)" = 0 ]; do
+      sleep 0.05
+    done
+    report "pause$n"
+  done
+fi
+wait $pid
+echo "=== status $?" > $serial
+report exit
+poweroff -f

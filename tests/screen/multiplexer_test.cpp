@@ -1,0 +1,85 @@
+// caretshow inside the terminal multiplexers people run it in, each asked
+// for itself what it took the title to be: GNU screen's own window title
+// (its window list), and tmux's pane title.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a shell command printed, without the last line end.
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  pclose(p);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+struct Host {
+  const char* name;
+  const char* program;  // what must be installed
+  const char* start;    // starts a detached session running the program given as $1
+  const char* title;    // prints the title the host shows for it
+  const char* type;     // types "1 2 3" and Enter at it
+  const char* stop;
+};
+
+void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
+
+// Each host gets a socket folder of its own, in $DIR.
+const Host kHosts[] = {
+    {"GNU screen", "screen",
+     "SCREENDIR=$DIR TERM=xterm-256color screen -dmS consola \"$1\"",
+     "SCREENDIR=$DIR screen -S consola -Q title",
+     "SCREENDIR=$DIR screen -S consola -X stuff '1 2 3\n'",
+     "SCREENDIR=$DIR screen -S consola -X quit"},
+    {"tmux", "tmux",
+     "TERM=xterm-256color tmux -S $DIR/tmux -f /dev/null new-session -d -x 80 -y 40 \"$1\"",
+     "tmux -S $DIR/tmux display -p '#{pane_title}'",
+     "tmux -S $DIR/tmux send-keys '1 2 3' Enter",
+     "tmux -S $DIR/tmux kill-server"},
+};
+
+class Multiplexer : public ::testing::TestWithParam<Host> {};
+
+TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
+  const Host& h = GetParam();
+  if (output_of(std::string("command -v ") + h.program).empty()) {
+    GTEST_SKIP() << h.program << " is not installed";
+  }
+  char tmpl[] = "/tmp/multiplexer-XXXXXX";
+  std::string dir = mkdtemp(tmpl);  // mode 700, as screen wants its socket folder
+  std::string program = programs::builds().front().argv("caretshow").front();
+  auto run = [&](const char* command) {
+    return output_of("DIR=" + dir + "; set -- " + program + "; " + command + " 2>&1");
+  };
+  run(h.start);
+  std::string title;
+  auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
+  while ((title = run(h.title)) != "Cambios en el cursor" && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(title, "Cambios en el cursor");
+  run(h.type);
+  run(h.stop);
+  output_of("rm -rf " + dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, Multiplexer, ::testing::ValuesIn(kHosts),
+                         [](const auto& info) { return std::string(info.param.program); });
+
+}  // namespace
