@@ -9,6 +9,10 @@ case "$program" in
   caretshow|loadbar) ;;
   *) echo "usage: $0 [caretshow|loadbar]" >&2; exit 2 ;;
 esac
+# What building needs, on a bare machine too: installed with apt-get when
+# this is root, otherwise the lines that install it are printed.
+. tools/packages.sh
+need_packages cmake g++ make
 cmake --preset default -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset default --target "$program" >/dev/null
 exec "build/bin/$program"

@@ -14,23 +14,8 @@ windows=${CONSOLE_WINDOWS:-ON}
 packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux qemu-system-x86 busybox-static)
 [ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-missing=()
-for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
-if ((${#missing[@]})); then
-  needs_i386=false
-  [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386 && needs_i386=true
-  if [ "$(id -u)" = 0 ]; then
-    $needs_i386 && dpkg --add-architecture i386
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-  else
-    echo "Missing packages; install them with:" >&2
-    $needs_i386 && echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+. tools/packages.sh
+need_packages "${packages[@]}"
 
 werror=()
 [ -n "${CONSOLE_WERROR:-}" ] && werror=(-DCONSOLE_WERROR="$CONSOLE_WERROR")

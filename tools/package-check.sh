@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the programs into a scratch prefix, builds the .deb, unpacks it
-# into a scratch root and runs loadbar from there with standard output to a
-# file, which must hold exactly its caption, frame and bar.
+# Installs the programs into a scratch prefix, builds the .deb, checks it
+# with lintian (no error, no warning), unpacks it into a scratch root and
+# runs loadbar from there with standard output to a file, which must hold
+# exactly its caption, frame and bar. Then the same for the Windows zip,
+# under Wine, when the Windows build is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
@@ -11,22 +13,46 @@ cmake --build --preset default --target caretshow loadbar
 cmake --install build --prefix "$scratch/prefix" >/dev/null
 for program in caretshow loadbar; do
   test -x "$scratch/prefix/bin/$program" || { echo "install: no bin/$program" >&2; exit 1; }
+  test -f "$scratch/prefix/share/man/man1/$program.1.gz" || { echo "install: no manual page for $program" >&2; exit 1; }
+  # The page renders without a complaint from groff.
+  warnings=$(MANWIDTH=80 man --warnings -l "$scratch/prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$program.1: $warnings" >&2; exit 1; }
 done
 
 (cd build && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/consola_*.deb)
 dpkg-deb --info "$deb" | grep -E 'Package|Version|Architecture|Depends'
+lintian --fail-on error,warning --no-tag-display-limit "$deb"
 dpkg-deb -x "$deb" "$scratch/root"
 
-# The bytes are code page 437 in the C locale: caption, corners and sides,
+# The bytes are code page 437 in any locale: caption, corners and sides,
 # 78 pairs of edges, 78 bar cells.
-LC_ALL=C "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 {
   printf 'PROGRAMA CARGANDO\332\277\263\300\331\263'
   for _ in $(seq 156); do printf '\304'; done
   for _ in $(seq 78); do printf '\333'; done
 } > "$scratch/want"
+LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
 grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out"
 echo "package: $(basename "$deb") installs and runs"
+
+[ -f build-windows-x86/CPackConfig.cmake ] && command -v wine >/dev/null || {
+  echo "package: no Windows build or no Wine here; the zip is not checked"
+  exit 0
+}
+(cd build-windows-x86 && cpack -G ZIP -B "$scratch/zip" >/dev/null)
+zip=$(ls "$scratch"/zip/consola-*-win32.zip)
+echo "$(basename "$zip"), $(du -k "$zip" | cut -f1) KB:"
+(cd "$scratch" && cmake -E tar tf "$zip" | sed 's/^/  /')
+mkdir "$scratch/win"
+(cd "$scratch/win" && cmake -E tar xf "$zip")
+top="$scratch/win/$(basename "$zip" .zip)"
+prefix=$PWD/build/wineprefix
+[ -d "$prefix" ] || { prefix=$scratch/wineprefix; WINEPREFIX=$prefix WINEDEBUG=-all wine wineboot -i >/dev/null 2>&1; }
+(cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine loadbar.exe > "$scratch/out.exe" </dev/null)
+cmp "$scratch/out.exe" "$scratch/want"
+(cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine caretshow.exe > "$scratch/out.exe" </dev/null)
+grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out.exe"
+echo "package: $(basename "$zip") unpacks and both programs run from it under Wine"

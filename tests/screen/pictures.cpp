@@ -1,16 +1,40 @@
-// Draws what the programs show, as the emulated terminal holds it, into SVG
-// pictures: loadbar finished, and caretshow at each of its three pauses.
+// Records both programs as the emulated terminal sees them and draws what
+// they show into docs/: asciicast recordings of a whole run of each
+// (caretshow typed at at a person's pace), SVG pictures of caretshow at
+// each of its three pauses, and loadbar's picture animated from its
+// recording, each bar cell appearing at its recorded time and the last
+// frame held.
 //   screen_pictures DIR
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "harness.h"
 #include "programs.h"
+#include "recording.h"
 
 namespace {
 
 using screen::Screen;
+using Clock = std::chrono::steady_clock;
+
+// When cells first showed, in seconds from the start of the animation.
+using Appearances = std::map<std::pair<int, int>, double>;
+
+std::string seconds(double t) {
+  std::ostringstream out;
+  out.precision(3);
+  out << std::fixed << t << 's';
+  return out.str();
+}
+
+// An SVG element that stays hidden until `t`, and then stays.
+std::string appearing(const std::string& element, const std::string& attributes, const double* t) {
+  if (t == nullptr) return "<" + element + " " + attributes + "/>\n";
+  return "<" + element + " " + attributes + " visibility=\"hidden\"><set attributeName=\"visibility\" to=\"visible\" begin=\"" +
+         seconds(*t) + "\" fill=\"freeze\"/></" + element + ">\n";
+}
 
 // xterm's 16 colours, for palette entries 0..15.
 const char* const kPalette[16] = {
@@ -38,7 +62,9 @@ std::string escape(const std::string& text) {
   return out;
 }
 
-std::string svg(const Screen& s, int cols, int rows) {
+// The screen `s`; with `appear`, the cells in it, and the cursor, appear at
+// their times.
+std::string svg(const Screen& s, int cols, int rows, const Appearances* appear = nullptr, double cursor_at = 0) {
   std::ostringstream out;
   int width = cols * kCellW, height = rows * kCellH + kTitleH;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -58,9 +84,16 @@ std::string svg(const Screen& s, int cols, int rows) {
         out << "<rect x=\"" << col * kCellW << "\" y=\"" << y << "\" width=\"" << kCellW << "\" height=\""
             << kCellH << "\" fill=\"" << bg << "\"/>\n";
       }
+      const double* t = nullptr;
+      if (appear != nullptr) {
+        auto it = appear->find({col, row});
+        if (it != appear->end()) t = &it->second;
+      }
       if (c.ch == U'█') {  // a font's block rarely fills the cell
-        out << "<rect x=\"" << col * kCellW << "\" y=\"" << y << "\" width=\"" << kCellW << "\" height=\""
-            << kCellH << "\" fill=\"" << fg << "\"/>\n";
+        std::ostringstream a;
+        a << "x=\"" << col * kCellW << "\" y=\"" << y << "\" width=\"" << kCellW << "\" height=\"" << kCellH
+          << "\" fill=\"" << fg << "\"";
+        out << appearing("rect", a.str(), t);
       } else if (c.ch != U' ') {
         out << "<text x=\"" << col * kCellW << "\" y=\"" << y + 14 << "\" fill=\"" << fg << "\">"
             << escape(screen::utf8(c.ch)) << "</text>\n";
@@ -70,17 +103,73 @@ std::string svg(const Screen& s, int cols, int rows) {
   if (s.cursor_visible()) {
     bool block = s.cursor_shape() == 1;
     int h = block ? kCellH : 3;
-    out << "<rect x=\"" << s.cursor_col() * kCellW << "\" y=\"" << kTitleH + (s.cursor_row() + 1) * kCellH - h
-        << "\" width=\"" << kCellW << "\" height=\"" << h << "\" fill=\"#d0d0d0\" fill-opacity=\"0.8\"/>\n";
+    std::ostringstream a;
+    a << "x=\"" << s.cursor_col() * kCellW << "\" y=\"" << kTitleH + (s.cursor_row() + 1) * kCellH - h
+      << "\" width=\"" << kCellW << "\" height=\"" << h << "\" fill=\"#d0d0d0\" fill-opacity=\"0.8\"";
+    out << appearing("rect", a.str(), appear != nullptr ? &cursor_at : nullptr);
   }
   out << "</svg>\n";
   return out.str();
 }
 
-void save(const std::string& path, const Screen& s, int cols, int rows) {
-  std::ofstream(path) << svg(s, cols, rows);
-  std::cout << "wrote " << path << "\n";
+void save(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+  std::cout << "wrote " << path << " (" << text.size() << " bytes)\n";
 }
+
+// A run being recorded: a clear terminal at the start, then each read of
+// output and each key typed, at its time.
+struct Recorder {
+  Clock::time_point start = Clock::now();
+  recording::Cast cast;
+  std::vector<recording::Event> typed;
+
+  // Types at a person's pace: a moment to read the caption, then key by
+  // key, and Enter after a look at the number. The output goes on being
+  // read meanwhile, so the echo is recorded when it comes.
+  void type(screen::Pty& pty, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      using std::chrono::milliseconds;
+      wait(pty, milliseconds(i == 0 ? 1200 : keys[i] == '\r' ? 500 : 250));
+      typed.push_back({since(Clock::now()), 'i', std::string(1, keys[i])});
+      pty.type(std::string(1, keys[i]));
+    }
+  }
+  static void wait(screen::Pty& pty, std::chrono::milliseconds length) {
+    for (auto end = Clock::now() + length; Clock::now() < end;) {
+      pty.pump(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()));
+    }
+  }
+  double since(Clock::time_point t) const { return std::chrono::duration<double>(t - start).count(); }
+
+  // The recording: output and keys in time order, output cut only between
+  // whole UTF-8 characters.
+  recording::Cast finish(const screen::Pty& pty, const std::string& before) {
+    std::vector<recording::Event> out = {{0.0, 'o', before}};
+    const std::string& bytes = pty.transcript();
+    std::string carry;
+    for (std::size_t r = 0; r < pty.reads().size(); ++r) {
+      std::size_t from = pty.reads()[r].first;
+      std::size_t to = r + 1 < pty.reads().size() ? pty.reads()[r + 1].first : bytes.size();
+      std::string chunk = carry + bytes.substr(from, to - from);
+      std::size_t cut = chunk.size();
+      // Back over a character still to be completed by the next read.
+      for (std::size_t back = 1; back <= 3 && back <= chunk.size(); ++back) {
+        auto b = static_cast<unsigned char>(chunk[chunk.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;
+        std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back) cut = chunk.size() - back;
+        break;
+      }
+      carry = chunk.substr(cut);
+      out.push_back({since(pty.reads()[r].second), 'o', chunk.substr(0, cut)});
+    }
+    out.insert(out.end(), typed.begin(), typed.end());
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    cast.events = out;
+    return cast;
+  }
+};
 
 }  // namespace
 
@@ -93,21 +182,42 @@ int main(int argc, char** argv) {
   programs::Build build = programs::builds().front();
 
   screen::Options o = build.options(80, 25);
-  o.before = "\x1b[H";  // a clear terminal
+  o.before = "\x1b[H\x1b[2J";  // a clear terminal
   {
+    Recorder rec;
+    rec.cast.title = "loadbar";
     screen::Pty pty(build.argv("loadbar"), o);
     if (pty.wait_exit() != 0) return 1;
-    save(dir + "/loadbar.svg", pty.screen(), o.cols, o.rows);
+    save(dir + "/loadbar.cast", recording::write(rec.finish(pty, o.before)));
+
+    // Each bar cell at its time from the frame's completion.
+    Appearances appear;
+    double frame = -1, last = 0;
+    pty.replay_reads(0, [&](const Screen& s, Clock::time_point at) {
+      double t = rec.since(at);
+      if (frame < 0 && s.cell(78, 10).ch == U'─') frame = t;
+      for (int i = 1; i <= 78; ++i) {
+        if (frame >= 0 && !appear.count({i, 9}) && s.cell(i, 9).ch == U'█') appear[{i, 9}] = last = t - frame;
+      }
+      return true;
+    });
+    if (appear.size() != 78) return 1;
+    save(dir + "/loadbar.svg", svg(pty.screen(), o.cols, o.rows, &appear, last));
   }
 
   o.rows = 32;
+  Recorder rec;
+  rec.cast.title = "caretshow";
+  rec.cast.height = o.rows;
   screen::Pty pty(build.argv("caretshow"), o);
   const char* pauses[] = {"ancho ", "angosto ", "sin cursor "};
   const char* typed[] = {"5\r", "42\r", "7\r"};
   for (int i = 0; i < 3; ++i) {
     if (!pty.wait_shown(pauses[i]) || !build.wait_at_pause(pty)) return 1;
-    save(dir + "/caretshow-" + std::to_string(i + 1) + ".svg", pty.screen(), o.cols, o.rows);
-    pty.type(typed[i]);
+    save(dir + "/caretshow-" + std::to_string(i + 1) + ".svg", svg(pty.screen(), o.cols, o.rows));
+    rec.type(pty, typed[i]);
   }
-  return pty.wait_exit();
+  if (pty.wait_exit() != 0) return 1;
+  save(dir + "/caretshow.cast", recording::write(rec.finish(pty, o.before)));
+  return 0;
 }

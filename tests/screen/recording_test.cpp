@@ -1,0 +1,94 @@
+// The recordings in docs/ against the programs as they are now: each plays
+// at the real pace, and replayed into a terminal it ends on the very screen
+// a run of the program leaves, typed at as the recording was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+#include "programs.h"
+#include "recording.h"
+
+namespace {
+
+using screen::Screen;
+
+// Every cell, with its colours, then the cursor and the title.
+std::string everything(const Screen& s, int cols, int rows) {
+  std::ostringstream out;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      screen::Cell c = s.cell(col, row);
+      out << screen::utf8(c.ch) << ':' << c.fg << ':' << c.bg << (c.reverse ? "r" : "") << ' ';
+    }
+    out << '\n';
+  }
+  return out.str() + s.dump();
+}
+
+bool valid_utf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+struct Recorded {
+  const char* program;
+  double least_length;  // seconds the recording must last at least
+};
+
+void PrintTo(const Recorded& r, std::ostream* os) { *os << r.program; }
+
+class Recording : public ::testing::TestWithParam<Recorded> {};
+
+TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
+  const Recorded& r = GetParam();
+  std::ifstream file(std::string(DOCS_DIR "/") + r.program + ".cast", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  recording::Cast cast;
+  ASSERT_TRUE(recording::read(text, &cast)) << r.program << ".cast is not an asciicast v2 recording";
+
+  double previous = 0;
+  std::vector<std::string> answers(1);
+  for (const recording::Event& e : cast.events) {
+    EXPECT_GE(e.time, previous) << "events out of order";
+    previous = e.time;
+    EXPECT_TRUE(valid_utf8(e.data)) << "at " << e.time;
+    if (e.kind == 'i') {
+      answers.back() += e.data;
+      if (e.data == "\r") answers.emplace_back();
+    }
+  }
+  answers.pop_back();  // what follows the last Enter: nothing
+  EXPECT_GE(previous, r.least_length);
+
+  const programs::Build build = programs::builds().front();
+  screen::Options o = build.options(cast.width, cast.height);
+  o.before = "";  // the recording starts with the clear terminal it was made on
+  screen::Pty pty(build.argv(r.program), o);
+  for (const std::string& answer : answers) {
+    ASSERT_TRUE(build.wait_at_pause(pty));
+    pty.type(answer);
+  }
+  ASSERT_EQ(pty.wait_exit(), 0);
+  Screen recorded(cast.width, cast.height, recording::output(cast));
+  Screen now(cast.width, cast.height, "\x1b[H\x1b[2J" + pty.transcript());
+  EXPECT_EQ(everything(recorded, cast.width, cast.height), everything(now, cast.width, cast.height))
+      << "docs/" << r.program << ".cast is out of date: cmake --build build --target pictures";
+}
+
+// loadbar's bar takes 78 x 80 ms; caretshow waits for three numbers typed.
+const Recorded kRecorded[] = {{"loadbar", 6.24}, {"caretshow", 2.0}};
+
+INSTANTIATE_TEST_SUITE_P(Docs, Recording, ::testing::ValuesIn(kRecorded),
+                         [](const auto& info) { return std::string(info.param.program); });
+
+}  // namespace
