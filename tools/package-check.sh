@@ -22,7 +22,7 @@ done
 (cd build && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/consola_*.deb)
 dpkg-deb --info "$deb" | grep -E 'Package|Version|Architecture|Depends'
-lintian --fail-on error,warning --no-tag-display-limit "$deb"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 dpkg-deb -x "$deb" "$scratch/root"
 
 # The bytes are code page 437 in any locale: caption, corners and sides,

@@ -13,9 +13,11 @@ need_packages() {
     needs_i386=true
   fi
   if [ "$(id -u)" = 0 ]; then
+    # The installer's progress goes to standard error: standard output is
+    # the program's.
     if $needs_i386; then dpkg --add-architecture i386; fi
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    apt-get update >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >&2
   else
     echo "Missing packages; install them with:" >&2
     if $needs_i386; then echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2; fi
