@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake --build --preset default --target caretshow loadbar
+cmake --build --preset default --target caretshow loadbar package_documents
 cmake --install build --prefix "$scratch/prefix" >/dev/null
 for program in caretshow loadbar; do
   test -x "$scratch/prefix/bin/$program" || { echo "install: no bin/$program" >&2; exit 1; }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -426,6 +427,7 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
       tallest = std::max(tallest, lit_lines(pic, *screen, end, p.row));
     }
     double share = static_cast<double>(tallest) / cell_h;
+    std::cout << "cursor at pause " << n + 1 << ": " << tallest << " of " << cell_h << " scan lines\n";
     EXPECT_GE(share, p.least) << tallest << " of " << cell_h << " scan lines";
     EXPECT_LE(share, p.most) << tallest << " of " << cell_h << " scan lines";
 

@@ -21,7 +21,7 @@ std::string quoted(const std::string& s) {
       default:
         if (byte < 0x20 || byte == 0x7f) {
           char hex[8];
-          std::snprintf(hex, sizeof hex, "\\u%04x", byte);
+          (void)std::snprintf(hex, sizeof hex, "\\u%04x", byte);
           out += hex;
         } else {
           out += c;  // UTF-8 passes as it is
@@ -75,7 +75,7 @@ std::string write(const Cast& cast) {
       << ", \"title\": " << quoted(cast.title) << ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
   for (const Event& e : cast.events) {
     char time[32];
-    std::snprintf(time, sizeof time, "%.6f", e.time);
+    (void)std::snprintf(time, sizeof time, "%.6f", e.time);
     out << '[' << time << ", \"" << e.kind << "\", " << quoted(e.data) << "]\n";
   }
   return out.str();
