@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "cp437.h"
+#include "harness.h"
 
 namespace {
 
+using screen::utf8;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -60,21 +62,6 @@ std::vector<std::uint8_t> base64_decode(const std::string& text) {
       count -= 8;
       out.push_back(static_cast<std::uint8_t>((bits >> count) & 0xff));
     }
-  }
-  return out;
-}
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
 }
