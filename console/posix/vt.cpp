@@ -64,11 +64,11 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
 
-constexpr Kind XTERM{"xterm-compatible", CursorSize::shape, true, true, false, Colours::sixteen, LineSet::g0, false};
-constexpr Kind SCREEN{"GNU screen", CursorSize::shape, true, true, true, Colours::sixteen, LineSet::g0, false};
-constexpr Kind LINUX{"Linux console", CursorSize::console_size, true, false, false, Colours::eight, LineSet::g1, true};
-constexpr Kind VT220{"VT220", CursorSize::none, true, false, false, Colours::monochrome, LineSet::g0, false};
-constexpr Kind VT100{"VT100", CursorSize::none, false, false, false, Colours::monochrome, LineSet::g0, false};
+constexpr Kind XTERM{"xterm-compatible", CursorSize::shape, true, true, false, Colours::sixteen, LineSet::g0};
+constexpr Kind SCREEN{"GNU screen", CursorSize::shape, true, true, true, Colours::sixteen, LineSet::g0};
+constexpr Kind LINUX{"Linux console", CursorSize::console_size, true, false, false, Colours::eight, LineSet::g1};
+constexpr Kind VT220{"VT220", CursorSize::none, true, false, false, Colours::monochrome, LineSet::g0};
+constexpr Kind VT100{"VT100", CursorSize::none, false, false, false, Colours::monochrome, LineSet::g0};
 
 // TERM values by how they start.
 struct TermPrefix {
@@ -126,19 +126,13 @@ void append_utf8(std::string& out, char16_t cp) {
 
 void append_line_piece(std::string& out, unsigned char byte, const Kind& kind) {
   char piece = dec_line_piece(byte);
-  if (kind.line_set == LineSet::g1) {
-    if (byte == FULL_BLOCK) piece = G1_FULL_BLOCK;
-    if (piece == 0) {
-      out += '?';  // nothing in ASCII or the line set looks like it
-      return;
-    }
+  if (kind.line_set == LineSet::g1 && byte == FULL_BLOCK) piece = G1_FULL_BLOCK;
+  if (piece != 0 && kind.line_set == LineSet::g1) {
     out += G1_LINES;
     out += SHIFT_OUT;
     out += piece;
     out += SHIFT_IN;
-    return;
-  }
-  if (piece != 0) {
+  } else if (piece != 0) {
     out += G0_LINES;
     out += piece;
     out += G0_ASCII;
@@ -147,7 +141,7 @@ void append_line_piece(std::string& out, unsigned char byte, const Kind& kind) {
     out += ' ';
     out += REVERSE_OFF;
   } else {
-    out += '?';
+    out += '?';  // nothing in ASCII or the line set looks like it
   }
 }
 
@@ -191,7 +185,7 @@ std::string sanitised(std::string_view text) {
 
 Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) {
   if (!is_terminal) return Glyphs::byte;  // a file or a pipe keeps the bytes as written
-  if (kind != nullptr && kind->line_set_always) return Glyphs::lines;
+  if (kind != nullptr && kind->line_set == LineSet::g1) return Glyphs::lines;
   if (is_named(codeset, "UTF-8") || is_named(codeset, "UTF8")) return Glyphs::utf8;
   if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
       is_named(codeset, "CP850")) {

@@ -32,7 +32,9 @@ enum class Colours {
 
 enum class LineSet {
   g0,  // DEC line pieces in G0 while they are drawn; the block as a reverse-video space
-  g1,  // DEC line pieces in G1, shifted in and out; the console has a block there
+  g1,  // the Linux console's: DEC line pieces in G1, shifted in and out, with a
+       // block there too; read alike in every locale and console mode, so used
+       // whatever the locale says
 };
 
 struct Kind {
@@ -43,7 +45,6 @@ struct Kind {
   bool screen_title;       // GNU screen's own window title
   Colours colours;
   LineSet line_set;
-  bool line_set_always;    // the line set whatever the locale says
 };
 
 const Kind& kind_for(std::string_view term);
