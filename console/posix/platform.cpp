@@ -1,13 +1,15 @@
 // The console services on a POSIX terminal. Every request is one write of
 // the bytes that vt.h builds; text goes out through the same unbuffered
 // path, so each byte is at the terminal before the next request or read.
+// Nothing here takes memory from the heap: when memory runs short the
+// programs still write everything, and never abort.
 #include "platform.h"
 
 #include <langinfo.h>
 #include <locale.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,7 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
 #include "crt.h"
 #include "scan.h"
@@ -23,28 +25,34 @@
 
 namespace {
 
-std::string locale_codeset() {
+vt::Output probe_output() {
+  const bool is_terminal = isatty(STDOUT_FILENO) == 1;
+  const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): one thread
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) return "";
-  std::string codeset = nl_langinfo_l(CODESET, loc);
+  if (loc == static_cast<locale_t>(nullptr)) return vt::output_for(is_terminal, term, "");
+  vt::Output out = vt::output_for(is_terminal, term, nl_langinfo_l(CODESET, loc));
   freelocale(loc);
-  return codeset;
+  return out;
 }
 
 // What standard output is, probed once: the programs never change it.
 const vt::Output& output() {
-  static const vt::Output out = vt::output_for(isatty(STDOUT_FILENO) == 1,
-                                               std::getenv("TERM"),  // NOLINT(concurrency-mt-unsafe): one thread
-                                               locale_codeset());
+  static const vt::Output out = probe_output();
   return out;
 }
 
-// Waits until fd is ready for `events`. The terminal's file description is
-// shared with the shell and may have been left non-blocking; its flags stay
-// as they are.
-void wait_ready(int fd, short events) {
-  pollfd p{fd, events, 0};
-  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+// Waits until fd can be read (or written). The terminal's file description
+// is shared with the shell and may have been left non-blocking; its flags
+// stay as they are. select, because some systems' poll does not take
+// terminals.
+void wait_ready(int fd, bool for_writing) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(fd, &set);
+  while (select(fd + 1, for_writing ? nullptr : &set, for_writing ? &set : nullptr, nullptr, nullptr) < 0 &&
+         errno == EINTR) {
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
   }
 }
 
@@ -58,7 +66,7 @@ void send(std::string_view bytes) {
     ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      wait_ready(STDOUT_FILENO, POLLOUT);
+      wait_ready(STDOUT_FILENO, true);
       continue;
     }
     if (n <= 0) return;
@@ -66,7 +74,18 @@ void send(std::string_view bytes) {
   }
 }
 
-void send_text(std::string_view bytes) { send(vt::text(bytes, output())); }
+// The attribute last applied: text that must put it back after a block
+// drawn in reverse video needs it.
+int pen = vt::NO_PEN;
+
+// Text, built a piece at a time into a buffer of fixed size.
+void send_text(std::string_view bytes) {
+  while (!bytes.empty()) {
+    vt::Bytes piece;
+    bytes.remove_prefix(vt::text(bytes, output(), pen, piece));
+    send(piece);
+  }
+}
 
 // Standard input, read as the C runtime's stream would be: through a buffer
 // of its own, so a byte the pause reader leaves stays for the next pause,
@@ -89,7 +108,7 @@ int next_byte(void*) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      wait_ready(STDIN_FILENO, POLLIN);  // no input yet is not the end of it
+      wait_ready(STDIN_FILENO, false);  // no input yet is not the end of it
     } else {
       input.ended = true;  // the end, or a read that fails for good
     }
@@ -133,8 +152,10 @@ BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
 }
 
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  if (!is_console(console) || info == nullptr || !vt::cursor_size_fits(info->dwSize)) return FALSE;
-  send(vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind));
+  if (!is_console(console) || info == nullptr) return FALSE;
+  vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
+  if (bytes.size == 0) return FALSE;  // a size the console refuses
+  send(bytes);
   return TRUE;
 }
 
@@ -147,30 +168,42 @@ BOOL SetConsoleTitleA(LPCSTR title) {
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
   send(vt::attribute(attribute, *output().kind));
+  pen = attribute;
   return TRUE;
 }
 
 namespace crt {
 
 int puts(const char* text) {
-  std::string line(text);
-  line += '\n';
-  send_text(line);
+  send_text(text);
+  send_text("\n");
   return 0;
 }
 
+// Formatted into a buffer of fixed size; only text longer than it takes
+// memory from the heap, and when there is none, what fits goes out.
 int printf(const char* format, ...) {
+  char fixed[4096];
   va_list args;
   va_start(args, format);
-  int length = std::vsnprintf(nullptr, 0, format, args);
+  int length = std::vsnprintf(fixed, sizeof fixed, format, args);
   va_end(args);
   if (length < 0) return length;
-  std::string formatted(static_cast<size_t>(length) + 1, '\0');
+  const auto size = static_cast<std::size_t>(length);
+  if (size < sizeof fixed) {
+    send_text(std::string_view(fixed, size));
+    return length;
+  }
+  char* whole = static_cast<char*>(std::malloc(size + 1));  // NOLINT(cppcoreguidelines-no-malloc): may fail, unlike new
+  if (whole == nullptr) {
+    send_text(std::string_view(fixed, sizeof fixed - 1));
+    return length;
+  }
   va_start(args, format);
-  (void)std::vsnprintf(formatted.data(), formatted.size(), format, args);
+  (void)std::vsnprintf(whole, size + 1, format, args);
   va_end(args);
-  formatted.pop_back();
-  send_text(formatted);
+  send_text(std::string_view(whole, size));
+  std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
   return length;
 }
 

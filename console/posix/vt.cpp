@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "cursor_shape.h"
+
 namespace vt {
 
 namespace {
@@ -32,20 +34,14 @@ constexpr char SHIFT_OUT = '\x0e';
 constexpr char SHIFT_IN = '\x0f';
 constexpr char G1_FULL_BLOCK = '0';
 
-// CSI 7 m  reverse video on;  CSI 27 m  reverse video off
+// CSI 7 m  reverse video on;  CSI 27 m  reverse video off;  CSI 0 m  plain text
 constexpr std::string_view REVERSE_ON = "\x1b[7m";
 constexpr std::string_view REVERSE_OFF = "\x1b[27m";
+constexpr std::string_view PLAIN = "\x1b[0m";
 
 // CSI ? 25 h  show the cursor;  CSI ? 25 l  hide it  (DECTCEM)
 constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
 constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
-
-// CSI n SP q  cursor shape (DECSCUSR): 1 blinking block, 3 blinking underline.
-// The console's cursor blinks; a cursor filling half the cell or more shows
-// as a block, a shorter one as an underline.
-constexpr int BLINKING_BLOCK = 1;
-constexpr int BLINKING_UNDERLINE = 3;
-constexpr std::uint32_t BLOCK_FROM = 50;
 
 // CSI ? n c  the Linux console's cursor size; n and the share of the cell
 // it fills, in percent.
@@ -64,11 +60,47 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
 
-constexpr Kind XTERM{"xterm-compatible", CursorSize::shape, true, true, false, Colours::sixteen, LineSet::g0};
-constexpr Kind SCREEN{"GNU screen", CursorSize::shape, true, true, true, Colours::sixteen, LineSet::g0};
-constexpr Kind LINUX{"Linux console", CursorSize::console_size, true, false, false, Colours::eight, LineSet::g1};
-constexpr Kind VT220{"VT220", CursorSize::none, true, false, false, Colours::monochrome, LineSet::g0};
-constexpr Kind VT100{"VT100", CursorSize::none, false, false, false, Colours::monochrome, LineSet::g0};
+constexpr Kind XTERM{.name = "xterm-compatible",
+                     .cursor_size = CursorSize::shape,
+                     .cursor_visibility = true,
+                     .window_title = true,
+                     .screen_title = false,
+                     .colours = Colours::sixteen,
+                     .line_set = LineSet::g0,
+                     .reverse_off = true};
+constexpr Kind SCREEN{.name = "GNU screen",
+                      .cursor_size = CursorSize::shape,
+                      .cursor_visibility = true,
+                      .window_title = true,
+                      .screen_title = true,
+                      .colours = Colours::sixteen,
+                      .line_set = LineSet::g0,
+                      .reverse_off = true};
+constexpr Kind LINUX{.name = "Linux console",
+                     .cursor_size = CursorSize::console_size,
+                     .cursor_visibility = true,
+                     .window_title = false,
+                     .screen_title = false,
+                     .colours = Colours::eight,
+                     .line_set = LineSet::g1,
+                     .reverse_off = true};
+constexpr Kind VT220{.name = "VT220",
+                     .cursor_size = CursorSize::none,
+                     .cursor_visibility = true,
+                     .window_title = false,
+                     .screen_title = false,
+                     .colours = Colours::monochrome,
+                     .line_set = LineSet::g0,
+                     .reverse_off = true};
+// A VT100 knows SGR 0, 1, 4, 5 and 7 only.
+constexpr Kind VT100{.name = "VT100",
+                     .cursor_size = CursorSize::none,
+                     .cursor_visibility = false,
+                     .window_title = false,
+                     .screen_title = false,
+                     .colours = Colours::monochrome,
+                     .line_set = LineSet::g0,
+                     .reverse_off = false};
 
 // TERM values by how they start.
 struct TermPrefix {
@@ -111,56 +143,68 @@ char dec_line_piece(unsigned char byte) {
 
 constexpr unsigned char FULL_BLOCK = 219;
 
-void append_utf8(std::string& out, char16_t cp) {
+void append_utf8(Bytes& out, char16_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    out.append(static_cast<char>(cp));
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    out.append(static_cast<char>(0xC0 | (cp >> 6)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    out.append(static_cast<char>(0xE0 | (cp >> 12)));
+    out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
-void append_line_piece(std::string& out, unsigned char byte, const Kind& kind) {
+void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
+
+void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen) {
   char piece = dec_line_piece(byte);
   if (kind.line_set == LineSet::g1 && byte == FULL_BLOCK) piece = G1_FULL_BLOCK;
   if (piece != 0 && kind.line_set == LineSet::g1) {
-    out += G1_LINES;
-    out += SHIFT_OUT;
-    out += piece;
-    out += SHIFT_IN;
+    out.append(G1_LINES);
+    out.append(SHIFT_OUT);
+    out.append(piece);
+    out.append(SHIFT_IN);
   } else if (piece != 0) {
-    out += G0_LINES;
-    out += piece;
-    out += G0_ASCII;
+    out.append(G0_LINES);
+    out.append(piece);
+    out.append(G0_ASCII);
   } else if (byte == FULL_BLOCK) {
-    out += REVERSE_ON;
-    out += ' ';
-    out += REVERSE_OFF;
+    out.append(REVERSE_ON);
+    out.append(' ');
+    if (kind.reverse_off) {
+      out.append(REVERSE_OFF);
+    } else if (pen == NO_PEN) {
+      out.append(PLAIN);
+    } else {
+      append_attribute(out, static_cast<std::uint16_t>(pen), kind);
+    }
   } else {
-    out += '?';  // nothing in ASCII or the line set looks like it
+    out.append('?');  // nothing in ASCII or the line set looks like it
   }
 }
 
-void append_glyph(std::string& out, unsigned char byte, const Output& to) {
+void append_glyph(Bytes& out, unsigned char byte, const Output& to, int pen) {
   switch (to.glyphs) {
     case Glyphs::utf8:
       append_utf8(out, CP437_HIGH[byte - 128]);
       return;
     case Glyphs::lines:
       if (to.kind != nullptr) {
-        append_line_piece(out, byte, *to.kind);
+        append_line_piece(out, byte, *to.kind, pen);
         return;
       }
       break;
     case Glyphs::byte:
       break;
   }
-  out += static_cast<char>(byte);
+  out.append(static_cast<char>(byte));
 }
+
+// The most bytes one byte of text can become: a block in reverse video
+// ended with the widest attribute.
+constexpr std::size_t WIDEST_CHARACTER = 32;
 
 // Console colour bits are blue 1, green 2, red 4; the terminal's are red 1,
 // green 2, blue 4.
@@ -172,15 +216,42 @@ bool is_named(std::string_view codeset, std::string_view name) {
   return codeset.size() == name.size() && strncasecmp(codeset.data(), name.data(), name.size()) == 0;
 }
 
-std::string sanitised(std::string_view text) {
+void append_sanitised(Bytes& out, std::string_view text) {
   // Only printable ASCII: a control byte could end the sequence early and
   // start another, and bytes above 127 could be C1 controls or the start of
   // one in the terminal's encoding.
-  std::string out;
+  std::size_t kept = 0;
   for (char c : text) {
-    if (c >= 0x20 && c < 0x7F) out += c;
+    if (c >= 0x20 && c < 0x7F && kept++ < TITLE_MAX) out.append(c);
   }
-  return out;
+}
+
+// CSI 0 ; fg ; bg m  plain text in exactly these two colours (SGR); where
+// the kind has fewer colours, bold stands for a bright foreground.
+void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind) {
+  const int fore = attr & 15;
+  const int back = (attr >> 4) & 15;
+  out.append(CSI);
+  out.append('0');
+  auto param = [&](int n) {
+    out.append(';');
+    out.append_number(static_cast<unsigned>(n));
+  };
+  switch (kind.colours) {
+    case Colours::sixteen:
+      param((is_bright(fore) ? 90 : 30) + sgr_rgb(fore));
+      param((is_bright(back) ? 100 : 40) + sgr_rgb(back));
+      break;
+    case Colours::eight:
+      if (is_bright(fore)) param(BOLD);
+      param(30 + sgr_rgb(fore));
+      param(40 + sgr_rgb(back));
+      break;
+    case Colours::monochrome:
+      if (is_bright(fore)) param(BOLD);
+      break;
+  }
+  out.append('m');
 }
 
 Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) {
@@ -216,18 +287,33 @@ bool cell_fits(int x, int y, Size screen) {
   return true;
 }
 
-// CSI row ; col H  move the cursor (CUP), counted from 1
-std::string move_to(int x, int y) {
-  return std::string(CSI) + std::to_string(y + 1) + ';' + std::to_string(x + 1) + 'H';
+void Bytes::append_number(unsigned n) {
+  char digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) append(digits[--count]);
 }
 
-bool cursor_size_fits(std::uint32_t size) { return size >= 1 && size <= 100; }
+// CSI row ; col H  move the cursor (CUP), counted from 1
+Bytes move_to(int x, int y) {
+  Bytes out;
+  out.append(CSI);
+  out.append_number(static_cast<unsigned>(y) + 1);
+  out.append(';');
+  out.append_number(static_cast<unsigned>(x) + 1);
+  out.append('H');
+  return out;
+}
 
-std::string cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
-  std::string out;
+Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
+  Bytes out;
+  if (size < 1 || size > 100) return out;  // the console refuses it
   switch (kind.cursor_size) {
     case CursorSize::shape:
-      out = std::string(CSI) + std::to_string(size >= BLOCK_FROM ? BLINKING_BLOCK : BLINKING_UNDERLINE) + " q";
+      out.append(cursor_shape(size));
       break;
     case CursorSize::console_size: {
       const ConsoleCursor* nearest = &CONSOLE_CURSORS[0];
@@ -236,62 +322,54 @@ std::string cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
           nearest = &c;
         }
       }
-      out = std::string(CSI) + '?' + std::to_string(nearest->n) + 'c';
+      out.append(CSI);
+      out.append('?');
+      out.append_number(static_cast<unsigned>(nearest->n));
+      out.append('c');
       break;
     }
     case CursorSize::none:
       break;
   }
-  if (kind.cursor_visibility) out += visible ? SHOW_CURSOR : HIDE_CURSOR;
+  if (kind.cursor_visibility) out.append(visible ? SHOW_CURSOR : HIDE_CURSOR);
   return out;
 }
 
-std::string title(std::string_view text, const Kind& kind) {
-  std::string shown = sanitised(text);
-  std::string out;
-  if (kind.window_title) out += std::string(OSC_TITLE) + shown + std::string(BEL);
-  if (kind.screen_title) out += std::string(SCREEN_TITLE) + shown + std::string(ST);
-  return out;
-}
-
-// CSI 0 ; fg ; bg m  plain text in exactly these two colours (SGR); where
-// the kind has fewer colours, bold stands for a bright foreground.
-std::string attribute(std::uint16_t attr, const Kind& kind) {
-  const int fore = attr & 15;
-  const int back = (attr >> 4) & 15;
-  std::string out = std::string(CSI) + '0';
-  auto param = [&](int n) { out += ';' + std::to_string(n); };
-  switch (kind.colours) {
-    case Colours::sixteen:
-      param((is_bright(fore) ? 90 : 30) + sgr_rgb(fore));
-      param((is_bright(back) ? 100 : 40) + sgr_rgb(back));
-      break;
-    case Colours::eight:
-      if (is_bright(fore)) param(BOLD);
-      param(30 + sgr_rgb(fore));
-      param(40 + sgr_rgb(back));
-      break;
-    case Colours::monochrome:
-      if (is_bright(fore)) param(BOLD);
-      break;
+Bytes title(std::string_view text, const Kind& kind) {
+  Bytes out;
+  if (kind.window_title) {
+    out.append(OSC_TITLE);
+    append_sanitised(out, text);
+    out.append(BEL);
   }
-  return out + 'm';
+  if (kind.screen_title) {
+    out.append(SCREEN_TITLE);
+    append_sanitised(out, text);
+    out.append(ST);
+  }
+  return out;
 }
 
-std::string text(std::string_view bytes, const Output& to) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
+Bytes attribute(std::uint16_t attr, const Kind& kind) {
+  Bytes out;
+  append_attribute(out, attr, kind);
+  return out;
+}
+
+std::size_t text(std::string_view bytes, const Output& to, int pen, Bytes& out) {
+  std::size_t taken = 0;
+  for (; taken < bytes.size() && out.room() >= WIDEST_CHARACTER; ++taken) {
+    char c = bytes[taken];
     auto byte = static_cast<unsigned char>(c);
     if (c == '\n' && to.terminal) {
-      out += "\r\n";  // back to column 0 even when the driver does not add the CR
+      out.append("\r\n");  // back to column 0 even when the driver does not add the CR
     } else if (byte < 128) {
-      out += c;
+      out.append(c);
     } else {
-      append_glyph(out, byte, to);
+      append_glyph(out, byte, to, pen);
     }
   }
-  return out;
+  return taken;
 }
 
 }  // namespace vt

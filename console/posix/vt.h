@@ -3,11 +3,31 @@
 // as arguments and touch nothing, so they are tested as tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace vt {
+
+// Bytes for the terminal, built in place without the heap, so that output
+// still goes out when memory has run short. A request's bytes always fit;
+// text is built into it a piece at a time.
+struct Bytes {
+  static constexpr std::size_t capacity = 512;
+  char data[capacity];
+  std::size_t size = 0;
+
+  std::size_t room() const { return capacity - size; }
+  void append(char c) {
+    if (size < capacity) data[size++] = c;
+  }
+  void append(std::string_view s) {
+    for (char c : s) append(c);
+  }
+  void append_number(unsigned n);  // in decimal
+  operator std::string_view() const { return {data, size}; }  // NOLINT(google-explicit-constructor)
+  friend bool operator==(const Bytes& a, std::string_view b) { return std::string_view(a) == b; }
+};
 
 // Terminal size in cells; 0 in either field when it is unknown.
 struct Size {
@@ -45,6 +65,7 @@ struct Kind {
   bool screen_title;       // GNU screen's own window title
   Colours colours;
   LineSet line_set;
+  bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
 };
 
 const Kind& kind_for(std::string_view term);
@@ -69,19 +90,26 @@ Output output_for(bool is_terminal, const char* term, std::string_view codeset);
 // accepts any non-negative value, so a terminal that cannot say its size
 // still gets its moves.
 bool cell_fits(int x, int y, Size screen);
-std::string move_to(int x, int y);
+Bytes move_to(int x, int y);
 
-// Cursor sizes 1..100 are accepted; see cursor_info for the shapes.
-bool cursor_size_fits(std::uint32_t size);
-std::string cursor_info(std::uint32_t size, bool visible, const Kind& kind);
+// Cursor sizes 1..100 are accepted; any other size gets no bytes at all, and
+// the cursor stays as it was. See cursor_info in vt.cpp for the shapes.
+Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind);
 
-std::string title(std::string_view text, const Kind& kind);
+// At most this many characters of a title are shown.
+constexpr std::size_t TITLE_MAX = 200;
+Bytes title(std::string_view text, const Kind& kind);
 
 // Text attribute: foreground colour in bits 0..3, background in bits 4..7.
-std::string attribute(std::uint16_t attr, const Kind& kind);
+Bytes attribute(std::uint16_t attr, const Kind& kind);
+
+// No attribute has been applied yet: the terminal's own pen.
+constexpr int NO_PEN = -1;
 
 // Text as it goes out: ASCII unchanged, line ends and bytes above 127 as
-// `out` says.
-std::string text(std::string_view bytes, const Output& out);
+// `to` says; `pen` is the attribute last applied, or NO_PEN. Builds as much
+// of `bytes` as fits into `out` and returns how many of them it took: at
+// least one when `out` is empty.
+std::size_t text(std::string_view bytes, const Output& to, int pen, Bytes& out);
 
 }  // namespace vt

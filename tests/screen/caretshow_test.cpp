@@ -124,6 +124,12 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
   EXPECT_EQ(want.differences(s), "");
   EXPECT_EQ(s.title(), kTitle);
   EXPECT_FALSE(s.cursor_visible());
+  if (build.is_wine() && !build.windows_terminal()) {
+    // A console not known to parse VT gets none of it from the program.
+    for (const char* shape : {"\x1b[1 q", "\x1b[3 q"}) {
+      EXPECT_EQ(pty.transcript().find(shape), std::string::npos) << "a cursor shape outside Windows Terminal";
+    }
+  }
 }
 
 // What is typed at the first pause, and whether the program then runs to its
@@ -163,6 +169,7 @@ TEST_P(CaretshowInput, EndsAllPausesAtOnce) {
 const InputCase kInputs[] = {
     {"three numbers on one line", "1 2 3\r", false, "1 2 3"},
     {"a word, left unread", "hola\r", false, "hola"},
+    {"a number and a letter, left unread", "7a\r", false, "7a"},
     {"end of input typed", nullptr, false, ""},
     {"standard input empty", "", true, ""},
 };

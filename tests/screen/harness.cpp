@@ -79,6 +79,10 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
       dup2(null, 0);
     }
     closefrom(3);
+    if (o.address_space != 0) {
+      rlimit limit{o.address_space, o.address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     exec_child(argv, env);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -174,7 +178,8 @@ bool Pty::wait_reading() {
     std::ifstream in(path);
     long number = -1;
     in >> number;
-    bool waits = number == SYS_read || number == SYS_poll || number == SYS_ppoll;
+    bool waits = number == SYS_read || number == SYS_poll || number == SYS_ppoll || number == SYS_select ||
+                 number == SYS_pselect6;
     if (pending == 0 && waits) {
       pump(50ms);  // let the last output through the terminal
       return true;

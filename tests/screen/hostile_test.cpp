@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <thread>
 #include <regex>
@@ -99,6 +100,18 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
   bool plain = std::string(s.term) == "dumb" || *s.term == '\0';
   if (plain) {
     EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << "a sequence to a dumb terminal";
+  }
+  if (std::string(s.term).rfind("vt100", 0) == 0) {
+    // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
+    std::regex sgr("\\x1b\\[([0-9;]*)m");
+    const std::string& t = pty.transcript();
+    for (auto it = std::sregex_iterator(t.begin(), t.end(), sgr); it != std::sregex_iterator(); ++it) {
+      std::string params = (*it)[1];
+      std::regex param("[0-9]+");
+      for (auto p = std::sregex_iterator(params.begin(), params.end(), param); p != std::sregex_iterator(); ++p) {
+        EXPECT_TRUE(std::regex_match(p->str(), std::regex("[01457]"))) << "SGR " << params << " to a VT100";
+      }
+    }
   }
   bool ascii_only = !plain && (std::string(s.lang) != "C.UTF-8" || std::string(s.term) == "linux");
   if (ascii_only) {
@@ -210,6 +223,71 @@ TEST(Resize, TheNewSizeGovernsTheMovesAfterIt) {
     ++blocks;
   }
   EXPECT_EQ(blocks, 78u) << "a bar byte was lost";
+}
+
+// Whether the program's own code ran: its first bytes are a control
+// sequence, where a loader that has no room writes a message instead.
+bool started(const Pty& pty) { return pty.transcript().rfind("\x1b[", 0) == 0; }
+
+// Reads until the program's first bytes are in; whether they were its own.
+bool wait_started(Pty& pty) {
+  auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
+  while (pty.transcript().size() < 2 && std::chrono::steady_clock::now() < deadline) pty.pump(10ms);
+  return started(pty);
+}
+
+bool starts(const char* program, unsigned long address_space) {
+  Options o = posix().options(80, 40);
+  o.stdin_null = true;
+  o.address_space = address_space;
+  Pty pty(posix().argv(program), o);
+  return wait_started(pty);
+}
+
+// Short of memory: at every address-space limit a program starts at, from
+// about the least one up past where the heap has room again, it writes its
+// captions and does not abort: caretshow ends with status 0, and loadbar
+// draws its whole frame (its bar writes no more than the frame did). Where
+// the loader finds no room it says so and the program never runs; layouts
+// vary from run to run, so such a run is passed over.
+TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
+  constexpr unsigned long kKiB = 1024;
+  struct Program {
+    const char* name;
+    std::vector<std::string> captions;
+    bool to_the_end;
+  } programs[] = {
+      {"caretshow", {"Estoy en el medio", "Siguiente linea", "y con un cursor ancho", "con un cursor angosto",
+                     "a la derecha y sin cursor"}, true},
+      {"loadbar", {"PROGRAMA CARGANDO", "┌", "┐", "└", "┘"}, false},
+  };
+  for (const Program& p : programs) {
+    SCOPED_TRACE(p.name);
+    unsigned long fails = 256 * kKiB, runs = 256 * 1024 * kKiB;
+    ASSERT_TRUE(starts(p.name, runs));
+    while (runs - fails > 4 * kKiB) {
+      unsigned long mid = fails + (runs - fails) / 2;
+      (starts(p.name, mid) ? runs : fails) = mid;
+    }
+    Options o = posix().options(80, 40);
+    o.stdin_null = true;
+    int ran = 0;
+    for (unsigned long limit = runs - 32 * kKiB; limit <= runs + 256 * kKiB; limit += 4 * kKiB) {
+      SCOPED_TRACE(::testing::Message() << limit / kKiB << " KiB of address space");
+      o.address_space = limit;
+      Pty pty(posix().argv(p.name), o);
+      if (!wait_started(pty)) continue;
+      if (p.to_the_end) {
+        EXPECT_EQ(pty.wait_exit(), 0) << pty.transcript();
+      } else {
+        EXPECT_TRUE(pty.wait_shown("┘")) << pty.transcript();
+      }
+      ++ran;
+      EXPECT_EQ(pty.transcript().find("terminate"), std::string::npos) << pty.transcript();
+      for (const std::string& caption : p.captions) EXPECT_TRUE(pty.screen().contains(caption)) << caption;
+    }
+    EXPECT_GE(ran, 40) << "too few of the limits let the program start";
+  }
 }
 
 // Whatever reaches caretshow's pauses, it writes its captions, ends with

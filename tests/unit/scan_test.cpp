@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScanCase{"5\n", 1, 5, "\n"},
         ScanCase{"  \n\t\n 42\n", 1, 42, "\n"},           // blanks and empty lines skipped
+        ScanCase{"\r\n\v\f\r 6\r\n", 1, 6, "\r\n"},        // CR LF line ends, and every other blank
         ScanCase{"1 2 3\n", 1, 1, " 2 3\n"},              // the rest waits for the next pauses
         ScanCase{"-17x", 1, -17, "x"},
         ScanCase{"+8", 1, 8, ""},

@@ -5,9 +5,28 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <ostream>
 #include <string>
 
+namespace vt {
+void PrintTo(const Bytes& bytes, std::ostream* os) { *os << ::testing::PrintToString(std::string(bytes)); }
+}  // namespace vt
+
 namespace {
+
+// All of `bytes` as it goes out, built piece by piece as the console sends it.
+std::string text(std::string_view bytes, const vt::Output& to, int pen = vt::NO_PEN) {
+  std::string out;
+  while (!bytes.empty()) {
+    vt::Bytes piece;
+    std::size_t taken = text(bytes, to, pen, piece);
+    EXPECT_GT(taken, 0u);
+    if (taken == 0) break;
+    bytes.remove_prefix(taken);
+    out += piece;
+  }
+  return out;
+}
 
 const vt::Kind& xterm() { return vt::kind_for("xterm-256color"); }
 
@@ -67,24 +86,29 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
 TEST(KindRequests, EachKindGetsWhatItCanShow) {
   struct Case {
     const char* term;
-    const char* wide;      // cursor size 70, shown
-    const char* narrow;    // cursor size 10, shown
-    const char* hidden;    // cursor size 10, hidden
-    const char* title;     // "Cambios"
-    const char* bright;    // light red on black
-    const char* dim;       // blue on light grey
-    const char* frame;     // the bytes 218 and 219 in the kind's line set
+    const char* wide;         // cursor size 70, shown
+    const char* narrow;       // cursor size 10, shown
+    const char* hidden;       // cursor size 10, hidden
+    const char* title;        // "Cambios"
+    const char* bright;       // light red on black
+    const char* dim;          // blue on light grey
+    const char* bright_back;  // bright white on light blue
+    const char* frame;        // the bytes 218 and 219 in the kind's line set, before any colour
+    const char* bar;          // the byte 219 after light red on black was applied
   } cases[] = {
       {"xterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x07",
-       "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+       "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
       {"screen", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l",
-       "\x1b]2;Cambios\x07\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m",
-       "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+       "\x1b]2;Cambios\x07\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m",
+       "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
+      // Eight colours: a bright background would blink or misdraw.
       {"linux", "\x1b[?5c\x1b[?25h", "\x1b[?2c\x1b[?25h", "\x1b[?2c\x1b[?25l", "", "\x1b[0;1;31;40m",
-       "\x1b[0;34;47m", "\x1b)0\x0el\x0f\x1b)0\x0e" "0\x0f"},
-      {"vt220", "\x1b[?25h", "\x1b[?25h", "\x1b[?25l", "", "\x1b[0;1m", "\x1b[0m",
-       "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
-      {"vt100", "", "", "", "", "\x1b[0;1m", "\x1b[0m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m"},
+       "\x1b[0;34;47m", "\x1b[0;1;37;44m", "\x1b)0\x0el\x0f\x1b)0\x0e" "0\x0f", "\x1b)0\x0e" "0\x0f"},
+      {"vt220", "\x1b[?25h", "\x1b[?25h", "\x1b[?25l", "", "\x1b[0;1m", "\x1b[0m", "\x1b[0;1m",
+       "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
+      // No SGR 27: the block ends with the whole attribute again.
+      {"vt100", "", "", "", "", "\x1b[0;1m", "\x1b[0m", "\x1b[0;1m", "\x1b(0l\x1b(B\x1b[7m \x1b[0m",
+       "\x1b[7m \x1b[0;1m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -95,7 +119,10 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     EXPECT_EQ(vt::title("Cambios", kind), c.title);
     EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
     EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
-    EXPECT_EQ(vt::text("\xda\xdb", vt::Output{&kind, true, vt::Glyphs::lines}), c.frame);
+    EXPECT_EQ(vt::attribute(0x9F, kind), c.bright_back);
+    const vt::Output lines{&kind, true, vt::Glyphs::lines};
+    EXPECT_EQ(text("\xda\xdb", lines), c.frame);
+    EXPECT_EQ(text("\xdb", lines, 0x0C), c.bar);
   }
 }
 
@@ -155,10 +182,12 @@ TEST(CursorInfo, SizeSetsShapeAndVisibilityFollows) {
       {4294967295u, false, false, nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(vt::cursor_size_fits(c.size), c.fits) << c.size;
-    if (c.fits) {
-      EXPECT_EQ(vt::cursor_info(c.size, c.visible, xterm()), c.bytes) << c.size << " " << c.visible;
+    // A size the console refuses gets no bytes, on every kind.
+    for (const char* term : {"xterm", "linux", "vt220"}) {
+      vt::Bytes bytes = vt::cursor_info(c.size, c.visible, vt::kind_for(term));
+      EXPECT_EQ(bytes.size != 0, c.fits) << c.size << " " << term;
     }
+    EXPECT_EQ(vt::cursor_info(c.size, c.visible, xterm()), c.fits ? c.bytes : "") << c.size << " " << c.visible;
   }
 }
 
@@ -174,6 +203,7 @@ TEST(Title, NoControlCharacterReachesTheTerminal) {
       {"tab\there\nnew\x7f", "\x1b]2;tabherenew\x07"},                      // C0 and DEL
       {"c1\xc2\x9c" "end\x9c", "\x1b]2;c1end\x07"},                         // C1, raw or UTF-8
       {"~ !", "\x1b]2;~ !\x07"},
+      {std::string(500, 't'), "\x1b]2;" + std::string(vt::TITLE_MAX, 't') + "\x07"},  // cut, not dropped
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vt::title(c.text, xterm()), c.bytes);
@@ -207,8 +237,8 @@ TEST(Attribute, EveryColourShowsAsItsPaletteEntry) {
     for (int other : {0, 7}) {
       auto as_fg = static_cast<std::uint16_t>(other << 4 | colour);
       auto as_bg = static_cast<std::uint16_t>(colour << 4 | other);
-      Term fg(vt::attribute(as_fg, xterm()) + "X");
-      Term bg(vt::attribute(as_bg, xterm()) + "X");
+      Term fg(std::string(vt::attribute(as_fg, xterm())) + "X");
+      Term bg(std::string(vt::attribute(as_bg, xterm())) + "X");
       VTermScreenCell f = fg.cell(0), b = bg.cell(0);
       ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&f.fg) && VTERM_COLOR_IS_INDEXED(&b.bg));
       EXPECT_EQ(f.fg.indexed.idx, kPalette[colour]) << "foreground " << colour;
@@ -220,7 +250,7 @@ TEST(Attribute, EveryColourShowsAsItsPaletteEntry) {
 }
 
 TEST(Attribute, ReplacesWhateverTheTerminalHad) {
-  Term t("\x1b[1;4;7;35;46m" + vt::attribute(0x0E, xterm()) + "X");
+  Term t("\x1b[1;4;7;35;46m" + std::string(vt::attribute(0x0E, xterm())) + "X");
   VTermScreenCell c = t.cell(0);
   EXPECT_EQ(c.fg.indexed.idx, 11);
   EXPECT_EQ(c.bg.indexed.idx, 0);
@@ -248,12 +278,12 @@ TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
     std::string byte(1, static_cast<char>(g.byte));
     SCOPED_TRACE(static_cast<int>(g.byte));
 
-    Term utf8(vt::text(byte, kUtf8));
+    Term utf8(text(byte, kUtf8));
     EXPECT_EQ(utf8.cell(0).chars[0], static_cast<uint32_t>(g.shown));
 
-    EXPECT_EQ(vt::text(byte, kBytes), byte);
+    EXPECT_EQ(text(byte, kBytes), byte);
 
-    std::string dec = vt::text(byte, kLines);
+    std::string dec = text(byte, kLines);
     for (char c : dec) EXPECT_LT(static_cast<unsigned char>(c), 128) << "non-ASCII byte to an ASCII terminal";
     Term ascii(dec + "a", false);
     VTermScreenCell cell = ascii.cell(0);
@@ -277,26 +307,42 @@ TEST(Text, TheG1LineSetShiftsBackAfterEachPiece) {
   for (const GlyphCase& g : kGlyphs) {
     if (!g.dec) continue;
     SCOPED_TRACE(static_cast<int>(g.byte));
-    Term t(vt::text(std::string(1, static_cast<char>(g.byte)), linux) + "q", false);
+    Term t(text(std::string(1, static_cast<char>(g.byte)), linux) + "q", false);
     EXPECT_EQ(t.cell(0).chars[0], static_cast<uint32_t>(g.shown));
     EXPECT_EQ(t.cell(1).chars[0], static_cast<uint32_t>('q'));
   }
 }
 
 TEST(Text, AsciiPassesAndOtherHighBytesFollowCodePage437) {
-  EXPECT_EQ(vt::text("Hola", kUtf8), "Hola");
-  EXPECT_EQ(vt::text("Hola", kLines), "Hola");
-  EXPECT_EQ(vt::text("\xa4\x82", kUtf8), "ñé");
-  EXPECT_EQ(vt::text("\x80\xff", kUtf8), "Ç\u00a0");
-  EXPECT_EQ(vt::text("\xa4", kLines), "?");
+  EXPECT_EQ(text("Hola", kUtf8), "Hola");
+  EXPECT_EQ(text("Hola", kLines), "Hola");
+  EXPECT_EQ(text("\xa4\x82", kUtf8), "ñé");
+  EXPECT_EQ(text("\x80\xff", kUtf8), "Ç\u00a0");
+  EXPECT_EQ(text("\xa4", kLines), "?");
+}
+
+// Text longer than one piece loses nothing, wherever the pieces are cut.
+TEST(Text, LongTextGoesOutWhole) {
+  std::string caption, glyphs;
+  for (int i = 0; i < 1000; ++i) caption += static_cast<char>('a' + i % 26);
+  std::string lines_bar, utf8_bar;
+  for (int i = 0; i < 1000; ++i) {
+    glyphs += '\xdb';
+    lines_bar += "\x1b[7m \x1b[27m";
+    utf8_bar += "█";
+  }
+  EXPECT_EQ(text(caption, kUtf8), caption);
+  EXPECT_EQ(text(glyphs, kUtf8), utf8_bar);
+  EXPECT_EQ(text(glyphs, kLines), lines_bar);
+  EXPECT_EQ(text(std::string(1000, '\n'), kUtf8).size(), 2000u);
 }
 
 // A line end returns to column 0 on a terminal whatever its driver's
 // settings; a file keeps it as written.
 TEST(Text, LineEndsAreCrLfOnATerminalOnly) {
-  EXPECT_EQ(vt::text("a\nb\n", kUtf8), "a\r\nb\r\n");
-  EXPECT_EQ(vt::text("a\nb\n", vt::output_for(true, "dumb", "UTF-8")), "a\r\nb\r\n");
-  EXPECT_EQ(vt::text("a\nb\n\xda", vt::output_for(false, "xterm", "UTF-8")), "a\nb\n\xda");
+  EXPECT_EQ(text("a\nb\n", kUtf8), "a\r\nb\r\n");
+  EXPECT_EQ(text("a\nb\n", vt::output_for(true, "dumb", "UTF-8")), "a\r\nb\r\n");
+  EXPECT_EQ(text("a\nb\n\xda", vt::output_for(false, "xterm", "UTF-8")), "a\nb\n\xda");
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// The POSIX platform layer itself, in a child process of its own for each
+// case (it probes standard output once): what it takes from the heap while
+// the programs' requests go out, and how its pause reader takes the bytes
+// of standard input.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "console.h"
+#include "platform.h"
+
+namespace {
+
+bool counting = false;
+int allocations = 0;
+
+}  // namespace
+
+// Every allocation through new, counted while `counting` is on.
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  void* p = std::malloc(size == 0 ? 1 : size);  // NOLINT(cppcoreguidelines-no-malloc)
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+// GCC takes the free in a replaced delete for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }               // NOLINT(cppcoreguidelines-no-malloc)
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Runs `body` in a child whose standard output is a terminal or a pipe and
+// whose standard input holds `input`; returns its exit status, with what it
+// wrote in *written.
+int in_child(bool on_terminal, const char* term, const char* lang, const std::string& input, int (*body)(),
+             std::string* written) {
+  int master = -1, slave = -1;
+  int out[2] = {-1, -1};
+  if (on_terminal ? openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 : pipe(out) != 0) return -1;
+  int in[2];
+  if (pipe(in) != 0) return -1;
+  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
+  close(in[1]);
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(on_terminal ? slave : out[1], 1);
+    setenv("TERM", term, 1);  // NOLINT(concurrency-mt-unsafe): the child's one thread
+    setenv("LANG", lang, 1);  // NOLINT(concurrency-mt-unsafe)
+    _exit(body());
+  }
+  close(in[0]);
+  close(on_terminal ? slave : out[1]);
+  int reader = on_terminal ? master : out[0];
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) written->append(buffer, static_cast<size_t>(n));
+  close(reader);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Every kind of request both programs make, with their longest texts, and a
+// text longer than any buffer on the way: how many allocations they took.
+int programs_requests() {
+  static const std::string long_caption = std::string(10000, 'x') + "\xdb";
+  counting = true;
+  gotoxy(20, 20);
+  crt::puts("Estoy en el medio");
+  crt::printf("Siguiente linea");
+  SetConsoleTitleA("Cambios en el cursor");
+  cursor_cambiar(70);
+  gotoxy(10, 30);
+  crt::printf("estoy mas arriba y con un cursor angosto ");
+  cursor_cambiar(10);
+  cursor_ocultar(10);
+  cursor_cambiar(0);
+  cursor_cambiar(101);
+  textcolor(14);
+  gotoxy(28, 5);
+  crt::printf("PROGRAMA CARGANDO");
+  textcolor(10);
+  for (int byte : {218, 191, 179, 192, 217, 196}) crt::putchar(byte);
+  textcolor(12);
+  crt::putchar(219);
+  textcolor(15);
+  crt::puts(long_caption.c_str());
+  (void)crt::clock();
+  counting = false;
+  return allocations > 100 ? 100 : allocations;
+}
+
+TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
+  struct Case {
+    bool on_terminal;
+    const char* term;
+    const char* lang;
+  } cases[] = {
+      {true, "xterm-256color", "C.UTF-8"}, {true, "xterm", "C"}, {true, "linux", "C.UTF-8"},
+      {true, "screen", "C"},               {true, "vt100", "C"}, {true, "dumb", "C.UTF-8"},
+      {false, "xterm", "C.UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.on_terminal ? "terminal" : "pipe") << ", TERM " << c.term << ", "
+                                      << c.lang);
+    std::string written;
+    EXPECT_EQ(in_child(c.on_terminal, c.term, c.lang, "", programs_requests, &written), 0) << "allocations";
+    EXPECT_NE(written.find("PROGRAMA CARGANDO"), std::string::npos);
+    EXPECT_NE(written.find(std::string(10000, 'x')), std::string::npos) << "the long caption lost bytes";
+  }
+}
+
+// Three pauses over standard input: each result as the digit stored, '0'
+// where no number was found, 'E' at the end of input.
+int three_pauses() {
+  char seen[4] = {};
+  for (char& c : seen) {
+    if (&c == &seen[3]) break;
+    int w = 0;
+    int r = crt::scan_int(&w);
+    c = r == EOF ? 'E' : r == 1 ? static_cast<char>('0' + w % 10) : '0';
+  }
+  return write(STDOUT_FILENO, seen, 3) == 3 ? 0 : 1;
+}
+
+TEST(Platform, ThePauseReaderTakesEveryByteAsUnsigned) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"7a\n", "700"},             // 'a' stays unread for the pauses after
+      {"\xff" "5\n", "000"},       // byte 255 is not the end of input
+      {"1\r\n2\r\n3\r\n", "123"},  // CR LF line ends
+      {"4", "4EE"},
+      {"", "EEE"},
+  };
+  for (const auto& [input, seen] : cases) {
+    std::string written;
+    EXPECT_EQ(in_child(false, "dumb", "C", input, three_pauses, &written), 0);
+    EXPECT_EQ(written, seen) << ::testing::PrintToString(input);
+  }
+}
+
+}  // namespace
