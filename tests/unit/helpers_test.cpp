@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console.h"
+#include "ticks.h"
 #include "fake_console.h"
 
 namespace {
@@ -118,6 +119,19 @@ TEST_P(Delay, PollsUntilAReadingMeetsTheTarget) {
   EXPECT_EQ(fake::clock_readings, c.readings);
   // The last reading taken was at least start + n.
   EXPECT_GE(fake::clock_now - c.step, c.start + c.n);
+}
+
+// Where clock_t is unsigned, a reading still meets a target below zero.
+TEST(Delay, ReadingsCompareAsSignedWhateverTheClockType) {
+  struct Case {
+    unsigned long reading;
+    long long target;
+    bool reached;
+  } cases[] = {{0, -5, true}, {0, 0, true}, {0, 80, false}, {80, 80, true}, {4294967295ul, 4294967296LL, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(reached(c.reading, c.target), c.reached) << c.reading << " against " << c.target;
+    EXPECT_EQ(reached(static_cast<long>(c.reading), c.target), c.reached) << c.reading << " against " << c.target;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, Delay,
