@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   std::vector<programs::Build> builds = programs::builds();
   std::vector<Contestant> contestants;
   for (const programs::Build& b : builds) {
+    if (b.windows_terminal()) continue;  // the same Windows build, and the same bytes for the bar
     screen::Options o = b.options(80, 25);
     contestants.push_back({b.is_wine() ? "Windows build under Wine" : "ours", b.argv("loadbar"), o,
                            b.glyph(196, o.lang).ch, b.glyph(219, o.lang).ch, &b});

@@ -15,6 +15,7 @@ screen::Options Build::options(int cols, int rows, const std::string& colours) c
   o.rows = rows;
   if (is_wine()) {
     o.env = {"WINEDEBUG=-all", "WINEPREFIX=" WINE_PREFIX};
+    if (windows_terminal()) o.env.emplace_back("WT_SESSION=5c7a1b3e-0d2f-4e8a-9b61-2f4c8d0e7a15");
     o.before = colours + "\x1b[H";  // CUP home: where Wine's console starts drawing
   } else {
     o.before = screen::prefill(cols, rows, '.', colours);
@@ -74,7 +75,10 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
 std::vector<Build> builds() {
   std::vector<Build> all = {Build{"posix", POSIX_BUILD_DIR}};
-  if (std::string(WINDOWS_BUILD_DIR) != "") all.push_back(Build{"wine", WINDOWS_BUILD_DIR});
+  if (std::string(WINDOWS_BUILD_DIR) != "") {
+    all.push_back(Build{"wine", WINDOWS_BUILD_DIR});
+    all.push_back(Build{"wine_terminal", WINDOWS_BUILD_DIR});
+  }
   return all;
 }
 
