@@ -13,6 +13,6 @@ esac
 # this is root, otherwise the lines that install it are printed.
 . tools/packages.sh
 need_packages cmake g++ make
-cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset default --target "$program" >/dev/null
-exec "build/bin/$program"
+cmake --preset demo >/dev/null
+cmake --build --preset demo --target "$program" >/dev/null
+exec "build-demo/bin/$program"

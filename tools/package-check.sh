@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs the programs into a scratch prefix, builds the .deb, checks it
-# with lintian (no error, no warning), unpacks it into a scratch root and
-# runs loadbar from there with standard output to a file, which must hold
-# exactly its caption, frame and bar. Then the same for the Windows zip,
-# under Wine, when the Windows build is there.
+# Builds the programs as the .deb carries them, with Debian's hardening
+# flags from dpkg-buildflags, installs them into a scratch prefix, builds
+# the .deb, checks it with lintian (no error, no warning) and checks that
+# its libc floor is no lower than the newest GLIBC_ version the programs
+# need. Then it unpacks it into a scratch root and runs loadbar from there
+# with standard output to a file, which must hold exactly its caption,
+# frame and bar. Then the same for the Windows zip, under Wine, when the
+# Windows build is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake --build --preset default --target caretshow loadbar package_documents
-cmake --install build --prefix "$scratch/prefix" >/dev/null
+# Fortify, stack protector, relro and bind-now, as Debian builds packages.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+CXXFLAGS="$CPPFLAGS $CXXFLAGS" cmake --preset package --fresh >/dev/null
+cmake --build --preset package --target caretshow loadbar package_documents
+cmake --install build-package --prefix "$scratch/prefix" >/dev/null
 for program in caretshow loadbar; do
   test -x "$scratch/prefix/bin/$program" || { echo "install: no bin/$program" >&2; exit 1; }
   test -f "$scratch/prefix/share/man/man1/$program.1.gz" || { echo "install: no manual page for $program" >&2; exit 1; }
@@ -19,11 +25,23 @@ for program in caretshow loadbar; do
   [ -z "$warnings" ] || { echo "$program.1: $warnings" >&2; exit 1; }
 done
 
-(cd build && cpack -G DEB -B "$scratch/deb" >/dev/null)
+(cd build-package && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/consola_*.deb)
 dpkg-deb --info "$deb" | grep -E 'Package|Version|Architecture|Depends'
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 dpkg-deb -x "$deb" "$scratch/root"
+
+# The package must not install where its programs cannot start.
+needed=$(objdump -T "$scratch"/root/usr/bin/* | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -1)
+floor=$(dpkg-deb -f "$deb" Depends | grep -o 'libc6 (>= [^)]*)' | sed 's/libc6 (>= \(.*\))/\1/')
+[ -n "$floor" ] || { echo "package: Depends names no libc6 floor" >&2; exit 1; }
+dpkg --compare-versions "$floor" ge "$needed" ||
+  { echo "package: Depends libc6 (>= $floor), but the programs need GLIBC_$needed" >&2; exit 1; }
+echo "package: libc6 (>= $floor) covers GLIBC_$needed"
+for program in "$scratch"/root/usr/bin/*; do
+  readelf -d "$program" | grep -q 'BIND_NOW' || { echo "package: $program is not bound now" >&2; exit 1; }
+  readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "package: $program has no relro" >&2; exit 1; }
+done
 
 # The bytes are code page 437 in any locale: caption, corners and sides,
 # 78 pairs of edges, 78 bar cells.

@@ -14,8 +14,9 @@ rm -f "$out/skip"
 skip() { echo "$*" > "$out/skip"; echo "skip: $*"; exit 0; }
 
 command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 is not installed (Debian's qemu-system-x86)"
-[ -x /bin/busybox ] && file -L /bin/busybox | grep -q 'statically linked' ||
-  skip "no static busybox (Debian's busybox-static)"
+# A static busybox has no program interpreter; Debian's busybox-static is one.
+static_elf() { [ -x "$1" ] && [ "$(head -c 4 "$1")" = $'\x7fELF' ] && ! LC_ALL=C grep -q '/ld-linux' "$1"; }
+static_elf /bin/busybox || skip "no static busybox (Debian's busybox-static)"
 
 if [ ! -f "$out/vmlinuz" ]; then
   package=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends:/ {print $2; exit}')

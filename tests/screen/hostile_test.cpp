@@ -251,6 +251,9 @@ bool starts(const char* program, unsigned long address_space) {
 // the loader finds no room it says so and the program never runs; layouts
 // vary from run to run, so such a run is passed over.
 TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's programs reserve terabytes of address space before they start";
+#endif
   constexpr unsigned long kKiB = 1024;
   struct Program {
     const char* name;
