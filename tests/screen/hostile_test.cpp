@@ -266,7 +266,7 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
   };
   for (const Program& p : programs) {
     SCOPED_TRACE(p.name);
-    unsigned long fails = 256 * kKiB, runs = 256 * 1024 * kKiB;
+    unsigned long fails = 256 * kKiB, runs = 256ul * 1024 * kKiB;
     ASSERT_TRUE(starts(p.name, runs));
     while (runs - fails > 4 * kKiB) {
       unsigned long mid = fails + (runs - fails) / 2;

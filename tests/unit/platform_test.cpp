@@ -52,7 +52,7 @@ int in_child(bool on_terminal, const char* term, const char* lang, const std::st
   if (pipe(in) != 0) return -1;
   if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
   close(in[1]);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);  // nothing of the parent's output is left to be written twice
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
