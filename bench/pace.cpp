@@ -3,7 +3,9 @@
 // from exec to the first byte, bytes and processor time, and caretshow's
 // time from Enter to the next caption. Side by side with a shell script
 // that draws the same screen and with the Windows build under Wine.
-//   bench_pace [--runs N] [--plot FILE.svg]     Markdown on standard output
+// With --packaged DIR, the programs in DIR (the hardened build the .deb
+// carries) run beside ours.
+//   bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR]     Markdown on standard output
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -191,15 +193,17 @@ void plot(const std::string& path, const std::vector<std::string>& names,
 
 int main(int argc, char** argv) {
   int runs = 5;
-  std::string plot_path;
+  std::string plot_path, packaged_dir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--plot" && i + 1 < argc) {
       plot_path = argv[++i];
+    } else if (a == "--packaged" && i + 1 < argc) {
+      packaged_dir = argv[++i];
     } else {
-      std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg]\n";
+      std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR]\n";
       return 2;
     }
   }
@@ -216,6 +220,12 @@ int main(int argc, char** argv) {
     screen::Options o = builds.front().options(80, 25);
     contestants.insert(contestants.begin() + 1,
                        Contestant{"shell script (tput, printf, sleep)", {"/bin/bash", BASELINE_SCRIPT}, o, U'─', U'█'});
+  }
+  const programs::Build packaged{"posix", packaged_dir};
+  if (!packaged_dir.empty()) {
+    const Contestant& ours = contestants.front();
+    contestants.insert(contestants.begin() + 1, Contestant{"packaged build (hardened)", packaged.argv("loadbar"),
+                                                           ours.options, ours.edge, ours.block, &packaged});
   }
 
   // Exec to first byte of each, and of a static program that writes one byte.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the programs (and the Windows build, when MinGW-w64 and Wine are
-# here) and measures them side by side:
+# Builds the programs (the Windows build too, when MinGW-w64 and Wine are
+# here, and the hardened build the .deb carries, when dpkg-buildflags is)
+# and measures them side by side:
 #   bench/run.sh [RUNS]      default 5; the table goes to standard output and
 #                            bench/results/latest.md, the plot to bench/results/gaps.svg
 set -euo pipefail
@@ -13,11 +14,17 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; the
   # The Wine prefix the screen tests use, made once.
   WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all wine wineboot -i >/dev/null 2>&1 || true
 fi
+# The programs as the .deb carries them, hardened, side by side with ours.
+packaged=()
+if command -v dpkg-buildflags >/dev/null; then
+  tools/package-build.sh >/dev/null
+  packaged=(--packaged "$PWD/build-package/bin")
+fi
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" >/dev/null
 cmake --build --preset default --target bench_pace >/dev/null
 mkdir -p bench/results
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)."
   echo
-  build/bin/bench_pace --runs "$runs" --plot bench/results/gaps.svg
+  build/bin/bench_pace --runs "$runs" --plot bench/results/gaps.svg "${packaged[@]}"
 } | tee bench/results/latest.md

@@ -12,10 +12,7 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Fortify, stack protector, relro and bind-now, as Debian builds packages.
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-CXXFLAGS="$CPPFLAGS $CXXFLAGS" cmake --preset package --fresh >/dev/null
-cmake --build --preset package --target caretshow loadbar package_documents
+tools/package-build.sh
 cmake --install build-package --prefix "$scratch/prefix" >/dev/null
 for program in caretshow loadbar; do
   test -x "$scratch/prefix/bin/$program" || { echo "install: no bin/$program" >&2; exit 1; }

@@ -138,6 +138,8 @@ int three_pauses() {
 TEST(Platform, ThePauseReaderTakesEveryByteAsUnsigned) {
   const std::pair<std::string, std::string> cases[] = {
       {"7a\n", "700"},             // 'a' stays unread for the pauses after
+      {"+\n5\n", "05E"},           // a lone sign is dropped: the next pause takes the 5
+      {"x\n5\n", "000"},           // a word is not
       {"\xff" "5\n", "000"},       // byte 255 is not the end of input
       {"1\r\n2\r\n3\r\n", "123"},  // CR LF line ends
       {"4", "4EE"},
