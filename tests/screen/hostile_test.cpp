@@ -103,13 +103,12 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
   }
   if (std::string(s.term).rfind("vt100", 0) == 0) {
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    std::regex sgr("\\x1b\\[([0-9;]*)m");
+    const std::regex sgr("\\x1b\\[([0-9;]*)m"), param("[0-9]+"), known_param("[01457]");
     const std::string& t = pty.transcript();
     for (auto it = std::sregex_iterator(t.begin(), t.end(), sgr); it != std::sregex_iterator(); ++it) {
       std::string params = (*it)[1];
-      std::regex param("[0-9]+");
       for (auto p = std::sregex_iterator(params.begin(), params.end(), param); p != std::sregex_iterator(); ++p) {
-        EXPECT_TRUE(std::regex_match(p->str(), std::regex("[01457]"))) << "SGR " << params << " to a VT100";
+        EXPECT_TRUE(std::regex_match(p->str(), known_param)) << "SGR " << params << " to a VT100";
       }
     }
   }

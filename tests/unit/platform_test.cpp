@@ -125,9 +125,8 @@ TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
 // Three pauses over standard input: each result as the digit stored, '0'
 // where no number was found, 'E' at the end of input.
 int three_pauses() {
-  char seen[4] = {};
+  char seen[3] = {};
   for (char& c : seen) {
-    if (&c == &seen[3]) break;
     int w = 0;
     int r = crt::scan_int(&w);
     c = r == EOF ? 'E' : r == 1 ? static_cast<char>('0' + w % 10) : '0';
