@@ -14,13 +14,15 @@ namespace {
 // ESC [  control sequence introducer
 constexpr std::string_view CSI = "\x1b[";
 
-// ESC ] 2 ; text BEL  set the window title (OSC 2)
-constexpr std::string_view OSC_TITLE = "\x1b]2;";
-constexpr std::string_view BEL = "\x07";
-
-// ESC k text ESC \  set GNU screen's own window title
-constexpr std::string_view SCREEN_TITLE = "\x1bk";
+// ESC \  string terminator (ST): ends a title. Not BEL, which only some
+// terminals take: Emacs's terminal loses what follows one.
 constexpr std::string_view ST = "\x1b\\";
+
+// ESC ] 2 ; text ST  set the window title (OSC 2)
+constexpr std::string_view OSC_TITLE = "\x1b]2;";
+
+// ESC k text ST  set GNU screen's own window title
+constexpr std::string_view SCREEN_TITLE = "\x1bk";
 
 // ESC ( 0  line drawing set into G0;  ESC ( B  ASCII back into G0
 constexpr std::string_view G0_LINES = "\x1b(0";
@@ -102,6 +104,17 @@ constexpr Kind VT100{.name = "VT100",
                      .line_set = LineSet::g0,
                      .reverse_off = false};
 
+// Emacs's terminal (M-x term) shows neither a cursor shape nor a hidden
+// cursor nor a title, and has no line set.
+constexpr Kind ETERM{.name = "Emacs terminal",
+                     .cursor_size = CursorSize::none,
+                     .cursor_visibility = false,
+                     .window_title = false,
+                     .screen_title = false,
+                     .colours = Colours::sixteen,
+                     .line_set = LineSet::ascii,
+                     .reverse_off = true};
+
 // TERM values by how they start.
 struct TermPrefix {
   std::string_view prefix;
@@ -109,6 +122,7 @@ struct TermPrefix {
 };
 constexpr TermPrefix KINDS[] = {
     {"linux", &LINUX}, {"screen", &SCREEN}, {"vt100", &VT100}, {"vt102", &VT100}, {"vt220", &VT220},
+    {"eterm", &ETERM},
 };
 
 // Code page 437, bytes 128..255, as Unicode.
@@ -141,6 +155,16 @@ char dec_line_piece(unsigned char byte) {
   }
 }
 
+// A DEC line piece drawn in ASCII, as terminal libraries do where a
+// terminal has no line set: + for a corner, - and | for the lines.
+char ascii_line_piece(char dec) {
+  switch (dec) {
+    case 'q': return '-';
+    case 'x': return '|';
+    default: return '+';
+  }
+}
+
 constexpr unsigned char FULL_BLOCK = 219;
 
 void append_utf8(Bytes& out, char16_t cp) {
@@ -159,29 +183,46 @@ void append_utf8(Bytes& out, char16_t cp) {
 void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
 
 void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen) {
-  char piece = dec_line_piece(byte);
-  if (kind.line_set == LineSet::g1 && byte == FULL_BLOCK) piece = G1_FULL_BLOCK;
-  if (piece != 0 && kind.line_set == LineSet::g1) {
-    out.append(G1_LINES);
-    out.append(SHIFT_OUT);
-    out.append(piece);
-    out.append(SHIFT_IN);
-  } else if (piece != 0) {
-    out.append(G0_LINES);
-    out.append(piece);
-    out.append(G0_ASCII);
-  } else if (byte == FULL_BLOCK) {
-    out.append(REVERSE_ON);
-    out.append(' ');
-    if (kind.reverse_off) {
-      out.append(REVERSE_OFF);
-    } else if (pen == NO_PEN) {
-      out.append(PLAIN);
-    } else {
-      append_attribute(out, static_cast<std::uint16_t>(pen), kind);
+  const char dec = dec_line_piece(byte);
+  switch (kind.line_set) {
+    case LineSet::ascii:
+      if (dec != 0) {
+        out.append(ascii_line_piece(dec));
+        return;
+      }
+      break;
+    case LineSet::g1: {
+      const char piece = byte == FULL_BLOCK ? G1_FULL_BLOCK : dec;
+      if (piece != 0) {
+        out.append(G1_LINES);
+        out.append(SHIFT_OUT);
+        out.append(piece);
+        out.append(SHIFT_IN);
+        return;
+      }
+      break;
     }
-  } else {
+    case LineSet::g0:
+      if (dec != 0) {
+        out.append(G0_LINES);
+        out.append(dec);
+        out.append(G0_ASCII);
+        return;
+      }
+      break;
+  }
+  if (byte != FULL_BLOCK) {
     out.append('?');  // nothing in ASCII or the line set looks like it
+    return;
+  }
+  out.append(REVERSE_ON);
+  out.append(' ');
+  if (kind.reverse_off) {
+    out.append(REVERSE_OFF);
+  } else if (pen == NO_PEN) {
+    out.append(PLAIN);
+  } else {
+    append_attribute(out, static_cast<std::uint16_t>(pen), kind);
   }
 }
 
@@ -340,7 +381,7 @@ Bytes title(std::string_view text, const Kind& kind) {
   if (kind.window_title) {
     out.append(OSC_TITLE);
     append_sanitised(out, text);
-    out.append(BEL);
+    out.append(ST);
   }
   if (kind.screen_title) {
     out.append(SCREEN_TITLE);

@@ -51,10 +51,11 @@ enum class Colours {
 };
 
 enum class LineSet {
-  g0,  // DEC line pieces in G0 while they are drawn; the block as a reverse-video space
-  g1,  // the Linux console's: DEC line pieces in G1, shifted in and out, with a
-       // block there too; read alike in every locale and console mode, so used
-       // whatever the locale says
+  g0,     // DEC line pieces in G0 while they are drawn; the block as a reverse-video space
+  ascii,  // no line set: + for a corner, - and | for the lines, the block as a reverse-video space
+  g1,     // the Linux console's: DEC line pieces in G1, shifted in and out, with a
+          // block there too; read alike in every locale and console mode, so
+          // used whatever the locale says
 };
 
 struct Kind {

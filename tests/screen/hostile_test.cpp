@@ -38,7 +38,7 @@ std::vector<std::string> unexpected_controls(const std::string& bytes) {
       "|\\x1b\\)0\\x0e[lkmjxq0]\\x0f"        // a piece of the line set in G1
       "|\\x1b\\[(7|27)m"                     // reverse video on, off
       "|\\x1b\\([0B]"                        // line drawing set, ASCII
-      "|\\x1b\\]2;[\\x20-\\x7e]*\\x07"       // title, printable ASCII only
+      "|\\x1b\\]2;[\\x20-\\x7e]*\\x1b\\\\"     // title, printable ASCII only
       "|\\x1bk[\\x20-\\x7e]*\\x1b\\\\"         // GNU screen's title
       "|[\\r\\n]");
   std::vector<std::string> found;
@@ -139,6 +139,7 @@ std::vector<Surroundings> surroundings() {
         {"TERM screen", program, 80, 25, "screen", "C"},
         {"TERM vt100", program, 80, 25, "vt100", "C"},
         {"TERM vt220", program, 80, 25, "vt220", "C"},
+        {"TERM eterm-color, LANG C", program, 80, 25, "eterm-color", "C"},
         {"-onlcr, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false},
     });
   }

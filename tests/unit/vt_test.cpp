@@ -50,6 +50,8 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
       {true, "linux", "IBM437", "Linux console", Glyphs::lines},
       {true, "vt100", "ANSI_X3.4-1968", "VT100", Glyphs::lines},
       {true, "vt220", "UTF-8", "VT220", Glyphs::utf8},
+      {true, "eterm-color", "UTF-8", "Emacs terminal", Glyphs::utf8},
+      {true, "eterm-color", "ANSI_X3.4-1968", "Emacs terminal", Glyphs::lines},
       // A dumb terminal still shows text, in the locale's encoding.
       {true, "dumb", "UTF-8", nullptr, Glyphs::utf8},
       {true, "dumb", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
@@ -78,6 +80,7 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
       {"screen-256color", "GNU screen"},      {"linux", "Linux console"},
       {"linux-16color", "Linux console"},     {"vt100", "VT100"},
       {"vt102", "VT100"},                     {"vt220", "VT220"},
+      {"eterm-color", "Emacs terminal"},      {"eterm", "Emacs terminal"},
   };
   for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
 }
@@ -96,14 +99,17 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     const char* frame;        // the bytes 218 and 219 in the kind's line set, before any colour
     const char* bar;          // the byte 219 after light red on black was applied
   } cases[] = {
-      {"xterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x07",
+      {"xterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x1b\\",
        "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
       {"screen", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l",
-       "\x1b]2;Cambios\x07\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m",
+       "\x1b]2;Cambios\x1b\\\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m",
        "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
       // Eight colours: a bright background would blink or misdraw.
       {"linux", "\x1b[?5c\x1b[?25h", "\x1b[?2c\x1b[?25h", "\x1b[?2c\x1b[?25l", "", "\x1b[0;1;31;40m",
        "\x1b[0;34;47m", "\x1b[0;1;37;44m", "\x1b)0\x0el\x0f\x1b)0\x0e" "0\x0f", "\x1b)0\x0e" "0\x0f"},
+      // No line set: the frame in ASCII; nothing for a cursor or a title it cannot show.
+      {"eterm-color", "", "", "", "", "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m", "+\x1b[7m \x1b[27m",
+       "\x1b[7m \x1b[27m"},
       {"vt220", "\x1b[?25h", "\x1b[?25h", "\x1b[?25l", "", "\x1b[0;1m", "\x1b[0m", "\x1b[0;1m",
        "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
       // No SGR 27: the block ends with the whole attribute again.
@@ -191,25 +197,27 @@ TEST(CursorInfo, SizeSetsShapeAndVisibilityFollows) {
   }
 }
 
+// A title goes out as printable ASCII only, ended with ST, which every
+// terminal that reads titles takes (Emacs's terminal loses what follows BEL).
 TEST(Title, NoControlCharacterReachesTheTerminal) {
   struct Case {
     std::string text;
-    std::string bytes;
+    std::string shown;
   } cases[] = {
-      {"Cambios en el cursor", "\x1b]2;Cambios en el cursor\x07"},
-      {"", "\x1b]2;\x07"},
-      {"a\x07" "b", "\x1b]2;ab\x07"},                                      // BEL would end it
-      {"x\x1b\\\x1b]0;evil\x07", "\x1b]2;x\\]0;evil\x07"},                 // ST, then a new OSC
-      {"tab\there\nnew\x7f", "\x1b]2;tabherenew\x07"},                      // C0 and DEL
-      {"c1\xc2\x9c" "end\x9c", "\x1b]2;c1end\x07"},                         // C1, raw or UTF-8
-      {"~ !", "\x1b]2;~ !\x07"},
-      {std::string(500, 't'), "\x1b]2;" + std::string(vt::TITLE_MAX, 't') + "\x07"},  // cut, not dropped
+      {"Cambios en el cursor", "Cambios en el cursor"},
+      {"", ""},
+      {"a\x07" "b", "ab"},                            // BEL would end it
+      {"x\x1b\\\x1b]0;evil\x07", "x\\]0;evil"},      // ST, then a new OSC
+      {"tab\there\nnew\x7f", "tabherenew"},           // C0 and DEL
+      {"c1\xc2\x9c" "end\x9c", "c1end"},              // C1, raw or UTF-8
+      {"~ !", "~ !"},
+      {std::string(500, 't'), std::string(200, 't')},  // cut to its first 200, not dropped
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(vt::title(c.text, xterm()), c.bytes);
+    const std::string osc = "\x1b]2;" + c.shown + "\x1b\\";
+    EXPECT_EQ(vt::title(c.text, xterm()), osc);
     // GNU screen's own title is as clean.
-    std::string clean = c.bytes.substr(4, c.bytes.size() - 5);
-    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen")), c.bytes + "\x1bk" + clean + "\x1b\\");
+    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen")), osc + "\x1bk" + c.shown + "\x1b\\");
   }
 }
 
