@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
-packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux qemu-system-x86 busybox-static)
+packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux emacs-nox qemu-system-x86 busybox-static)
 [ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
 
 . tools/packages.sh

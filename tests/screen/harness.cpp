@@ -375,6 +375,17 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
   return out.contents();
 }
 
+std::string shell_output(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  pclose(p);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 std::string utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {

@@ -148,6 +148,9 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
 
 std::string utf8(char32_t c);
 
+// What a shell command printed, without its last line end.
+std::string shell_output(const std::string& command);
+
 }  // namespace screen
 
 namespace screen {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -16,18 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// What a shell command printed, without the last line end.
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-  pclose(p);
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 struct Host {
   const char* name;
@@ -58,14 +45,14 @@ class Multiplexer : public ::testing::TestWithParam<Host> {};
 
 TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   const Host& h = GetParam();
-  if (output_of(std::string("command -v ") + h.program).empty()) {
+  if (screen::shell_output(std::string("command -v ") + h.program).empty()) {
     GTEST_SKIP() << h.program << " is not installed";
   }
   char tmpl[] = "/tmp/multiplexer-XXXXXX";
   std::string dir = mkdtemp(tmpl);  // mode 700, as screen wants its socket folder
   std::string program = programs::builds().front().argv("caretshow").front();
   auto run = [&](const char* command) {
-    return output_of("DIR=" + dir + "; set -- " + program + "; " + command + " 2>&1");
+    return screen::shell_output("DIR=" + dir + "; set -- " + program + "; " + command + " 2>&1");
   };
   run(h.start);
   std::string title;
@@ -76,7 +63,7 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   EXPECT_EQ(title, "Cambios en el cursor");
   run(h.type);
   run(h.stop);
-  output_of("rm -rf " + dir);
+  screen::shell_output("rm -rf " + dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Multiplexer, ::testing::ValuesIn(kHosts),
