@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -98,7 +99,16 @@ struct Input {
 };
 Input input;
 
+// Whether a read of nothing from standard input may mean only that nothing
+// has been typed yet: a terminal out of line mode (with MIN 0 it returns at
+// once when no key is waiting). In line mode a read of nothing is Ctrl-D.
+bool reads_nothing_while_waiting() {
+  termios t{};
+  return tcgetattr(STDIN_FILENO, &t) == 0 && (t.c_lflag & ICANON) == 0;
+}
+
 int next_byte(void*) {
+  bool waited = false;  // the terminal has just said it can be read
   while (input.next == input.end) {
     if (input.ended) return EOF;
     ssize_t n = read(STDIN_FILENO, input.buffer, sizeof input.buffer);
@@ -107,10 +117,12 @@ int next_byte(void*) {
       input.end = static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    } else if ((n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ||
+               (n == 0 && !waited && reads_nothing_while_waiting())) {
       wait_ready(STDIN_FILENO, false);  // no input yet is not the end of it
+      waited = true;
     } else {
-      input.ended = true;  // the end, or a read that fails for good
+      input.ended = true;  // the end (on a terminal that said it was ready: a hangup), or a failure
     }
   }
   return static_cast<unsigned char>(input.buffer[input.next++]);

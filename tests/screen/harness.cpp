@@ -67,12 +67,15 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     dup2(slave_, 0);
     dup2(slave_, 1);
     dup2(slave_, 2);
-    if (!o.onlcr) {
-      termios t{};
-      tcgetattr(slave_, &t);
-      t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-      tcsetattr(slave_, TCSANOW, &t);
+    termios t{};
+    tcgetattr(slave_, &t);
+    if (!o.onlcr) t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    if (!o.line_mode) {
+      t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+      t.c_cc[VMIN] = 0;
+      t.c_cc[VTIME] = 0;
     }
+    tcsetattr(slave_, TCSANOW, &t);
     if (o.nonblocking) fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);

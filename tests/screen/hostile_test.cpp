@@ -175,26 +175,41 @@ TEST(NonBlocking, AStalledTerminalLosesNothing) {
   });
 }
 
-// Standard input non-blocking: each pause waits for its number, typed a
-// while after the caption appears, and ends only when it comes.
-TEST(NonBlocking, EachPauseWaitsForItsNumber) {
-  Options o = posix().options(80, 40);
-  o.nonblocking = true;
-  Pty pty(posix().argv("caretshow"), o);
-  const char* captions[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(pty.wait_shown(captions[i])) << pty.screen().dump();
-    ASSERT_TRUE(pty.wait_reading());
-    std::this_thread::sleep_for(300ms);
-    pty.pump(0ms);
-    if (i < 2) {
-      EXPECT_FALSE(pty.screen().contains(captions[i + 1])) << "pause " << i + 1 << " did not wait";
+// A terminal left non-blocking, or out of line mode with MIN 0, where a
+// read finds nothing at once while no key is waiting: each pause waits for
+// its number, typed a while after the caption appears, and ends only when
+// it comes.
+TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
+  struct Left {
+    const char* name;
+    bool nonblocking;
+    bool line_mode;
+  } cases[] = {
+      {"non-blocking", true, true},
+      {"MIN 0", false, false},
+      {"non-blocking, MIN 0", true, false},
+  };
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o = posix().options(80, 40);
+    o.nonblocking = c.nonblocking;
+    o.line_mode = c.line_mode;
+    Pty pty(posix().argv("caretshow"), o);
+    const char* captions[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(pty.wait_shown(captions[i])) << pty.screen().dump();
+      ASSERT_TRUE(pty.wait_reading());
+      std::this_thread::sleep_for(300ms);
+      pty.pump(0ms);
+      if (i < 2) {
+        EXPECT_FALSE(pty.screen().contains(captions[i + 1])) << "pause " << i + 1 << " did not wait";
+      }
+      pty.type(std::to_string(i + 1) + "\r");
     }
-    pty.type(std::to_string(i + 1) + "\r");
-  }
-  ASSERT_EQ(pty.wait_exit(), 0);
-  for (const char* shown : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
-    EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+    ASSERT_EQ(pty.wait_exit(), 0);
+    for (const char* shown : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
+      EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+    }
   }
 }
 
