@@ -1,8 +1,15 @@
 // The console services on a POSIX terminal. Every request is one write of
 // the bytes that vt.h builds; text goes out through the same unbuffered
 // path, so each byte is at the terminal before the next request or read.
-// Nothing here takes memory from the heap: when memory runs short the
-// programs still write everything, and never abort.
+// Requests and text take no memory from the heap: their bytes are built in
+// fixed buffers, so when memory runs short the programs still write
+// everything and never abort. Only two things may use the heap, and both
+// do without when there is none: the locale probe, once at start, and a
+// printf whose result is longer than its 4 KiB buffer.
+//
+// Only interfaces that POSIX headers declare without extensions, as macOS
+// and the BSDs have them: setlocale and nl_langinfo for the codeset, select
+// to wait on the terminal.
 #include "platform.h"
 
 #include <langinfo.h>
@@ -26,13 +33,23 @@
 
 namespace {
 
+const char* environment(const char* name) { return std::getenv(name); }  // NOLINT(concurrency-mt-unsafe): one thread
+
+// The locale's codeset, as the C library reads it: LC_CTYPE from the
+// environment, then back to the C locale the programs otherwise run in.
+// Where the locale cannot be loaded (not installed, or no memory left for
+// it), its name in the environment says.
 vt::Output probe_output() {
   const bool is_terminal = isatty(STDOUT_FILENO) == 1;
-  const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): one thread
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) return vt::output_for(is_terminal, term, "");
-  vt::Output out = vt::output_for(is_terminal, term, nl_langinfo_l(CODESET, loc));
-  freelocale(loc);
+  const char* term = environment("TERM");
+  // NOLINTBEGIN(concurrency-mt-unsafe): one thread
+  if (setlocale(LC_CTYPE, "") == nullptr) {
+    return vt::output_for(is_terminal, term,
+                          vt::codeset_named(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG")));
+  }
+  vt::Output out = vt::output_for(is_terminal, term, nl_langinfo(CODESET));
+  (void)setlocale(LC_CTYPE, "C");
+  // NOLINTEND(concurrency-mt-unsafe)
   return out;
 }
 

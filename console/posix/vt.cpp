@@ -321,6 +321,18 @@ Output output_for(bool is_terminal, const char* term, std::string_view codeset) 
   return Output{kind, is_terminal, glyphs_for(is_terminal, kind, codeset)};
 }
 
+std::string_view codeset_named(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* name : {lc_all, lc_ctype, lang}) {
+    if (name == nullptr || *name == '\0') continue;
+    std::string_view n(name);
+    const std::size_t dot = n.find('.');
+    if (dot == std::string_view::npos) return {};
+    n.remove_prefix(dot + 1);
+    return n.substr(0, n.find('@'));
+  }
+  return {};
+}
+
 bool cell_fits(int x, int y, Size screen) {
   if (x < 0 || y < 0) return false;
   if (screen.cols > 0 && x >= screen.cols) return false;

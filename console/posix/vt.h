@@ -87,6 +87,12 @@ struct Output {
 
 Output output_for(bool is_terminal, const char* term, std::string_view codeset);
 
+// The codeset a locale's name gives, as the C library picks the name: the
+// first of LC_ALL, LC_CTYPE and LANG that is set and not empty, and in it
+// what stands after the '.' and before any '@' ("C.UTF-8" gives "UTF-8").
+// Empty where the name has none.
+std::string_view codeset_named(const char* lc_all, const char* lc_ctype, const char* lang);
+
 // A move is accepted when the cell is on the screen. An unknown dimension
 // accepts any non-negative value, so a terminal that cannot say its size
 // still gets its moves.

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -83,6 +84,9 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     }
     closefrom(3);
     if (o.address_space != 0) {
+      // One layout for every run, so that a limit is met or not the same
+      // way each time.
+      personality(ADDR_NO_RANDOMIZE);
       rlimit limit{o.address_space, o.address_space};
       setrlimit(RLIMIT_AS, &limit);
     }

@@ -4,10 +4,12 @@
 // with status 0 once its input has ended, and sends nothing to a terminal
 // but the sequences the programs use.
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <thread>
@@ -251,25 +253,40 @@ bool wait_started(Pty& pty) {
   return started(pty);
 }
 
-bool starts(const char* program, unsigned long address_space) {
+bool starts(const std::vector<std::string>& argv, unsigned long address_space) {
   Options o = posix().options(80, 40);
   o.stdin_null = true;
   o.address_space = address_space;
-  Pty pty(posix().argv(program), o);
+  Pty pty(argv, o);
   return wait_started(pty);
 }
 
-// Short of memory: at every address-space limit a program starts at, from
-// about the least one up past where the heap has room again, it writes its
-// captions and does not abort: caretshow ends with status 0, and loadbar
-// draws its whole frame (its bar writes no more than the frame did). Where
-// the loader finds no room it says so and the program never runs; layouts
-// vary from run to run, so such a run is passed over.
+// The size of a program's file.
+unsigned long file_size(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<unsigned long>(st.st_size) : 0;
+}
+
+// Short of memory: judged from the least address space at which a program
+// of the same build with no code of its own starts. Above that, by a margin
+// for the programs' own code and data (the size of their files beyond its,
+// and 64 KiB), each program must start at every
+// limit and do all it does with room to spare: the same bytes (the locale
+// probe finds the same codeset), its captions, no abort. Below the margin a
+// run that starts must not abort either: caretshow ends with status 0, and
+// loadbar draws its whole frame (its bar writes no more than the frame did).
 TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "AddressSanitizer's programs reserve terabytes of address space before they start";
 #endif
   constexpr unsigned long kKiB = 1024;
+  // The least limit at which the program without code starts.
+  unsigned long fails = 256 * kKiB, floor = 256ul * 1024 * kKiB;
+  ASSERT_TRUE(starts({NO_CODE_PROGRAM}, floor));
+  while (floor - fails > 4 * kKiB) {
+    unsigned long mid = fails + (floor - fails) / 2;
+    (starts({NO_CODE_PROGRAM}, mid) ? floor : fails) = mid;
+  }
   struct Program {
     const char* name;
     std::vector<std::string> captions;
@@ -281,20 +298,26 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
   };
   for (const Program& p : programs) {
     SCOPED_TRACE(p.name);
-    unsigned long fails = 256 * kKiB, runs = 256ul * 1024 * kKiB;
-    ASSERT_TRUE(starts(p.name, runs));
-    while (runs - fails > 4 * kKiB) {
-      unsigned long mid = fails + (runs - fails) / 2;
-      (starts(p.name, mid) ? runs : fails) = mid;
-    }
+    const std::string path = posix().argv(p.name).front();
+    const unsigned long margin = file_size(path) - std::min(file_size(path), file_size(NO_CODE_PROGRAM)) + 64 * kKiB;
     Options o = posix().options(80, 40);
     o.stdin_null = true;
+    std::string roomy;  // what it writes with memory to spare
+    {
+      Pty pty(posix().argv(p.name), o);
+      ASSERT_TRUE(p.to_the_end ? pty.wait_exit() == 0 : pty.wait_shown("┘"));
+      roomy = pty.transcript();
+    }
     int ran = 0;
-    for (unsigned long limit = runs - 32 * kKiB; limit <= runs + 256 * kKiB; limit += 4 * kKiB) {
-      SCOPED_TRACE(::testing::Message() << limit / kKiB << " KiB of address space");
+    for (unsigned long limit = floor; limit <= floor + margin + 256 * kKiB; limit += 4 * kKiB) {
+      SCOPED_TRACE(::testing::Message() << limit / kKiB << " KiB of address space, " << (limit - floor) / kKiB
+                                        << " KiB above the program without code");
       o.address_space = limit;
       Pty pty(posix().argv(p.name), o);
-      if (!wait_started(pty)) continue;
+      if (!wait_started(pty)) {
+        EXPECT_LT(limit, floor + margin) << "did not start: " << pty.transcript();
+        continue;
+      }
       if (p.to_the_end) {
         EXPECT_EQ(pty.wait_exit(), 0) << pty.transcript();
       } else {
@@ -303,8 +326,14 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
       ++ran;
       EXPECT_EQ(pty.transcript().find("terminate"), std::string::npos) << pty.transcript();
       for (const std::string& caption : p.captions) EXPECT_TRUE(pty.screen().contains(caption)) << caption;
+      // The bytes both runs wrote are the same.
+      const std::string& t = pty.transcript();
+      auto [mine, theirs] = std::mismatch(t.begin(), t.begin() + static_cast<long>(std::min(t.size(), roomy.size())),
+                                          roomy.begin());
+      EXPECT_EQ(mine - t.begin(), static_cast<long>(std::min(t.size(), roomy.size())))
+          << "the bytes differ from those with memory to spare here: " << ::testing::PrintToString(std::string(mine, std::min(mine + 24, t.end())));
     }
-    EXPECT_GE(ran, 40) << "too few of the limits let the program start";
+    EXPECT_GE(ran, 64) << "too few of the limits let the program start";
   }
 }
 

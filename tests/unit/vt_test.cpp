@@ -72,6 +72,30 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
   }
 }
 
+// Where the locale cannot be loaded, its name in the environment says the
+// codeset, read as the C library reads the names.
+TEST(CodesetNamed, FirstNameSetThenBetweenTheDotAndAnyAt) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    const char* codeset;
+  } cases[] = {
+      {nullptr, nullptr, "C.UTF-8", "UTF-8"},
+      {nullptr, nullptr, "de_DE.ISO-8859-15@euro", "ISO-8859-15"},
+      {nullptr, "es_ES.UTF-8", "C", "UTF-8"},
+      {"C", "es_ES.UTF-8", "es_ES.UTF-8", ""},  // LC_ALL wins, and names none
+      {"", "", "en_US.utf8", "utf8"},            // empty is as unset
+      {nullptr, nullptr, "en_US", ""},
+      {nullptr, nullptr, "sr_RS@latin", ""},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vt::codeset_named(c.lc_all, c.lc_ctype, c.lang), c.codeset)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " " << (c.lang ? c.lang : "-");
+  }
+}
+
 TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
   const std::pair<const char*, const char*> cases[] = {
       {"xterm-256color", "xterm-compatible"}, {"tmux-256color", "xterm-compatible"},
