@@ -1,6 +1,8 @@
 // libFuzzer target: the pause reader over any input, read three times as
 // caretshow does and then to the end. It must stay defined, push back only
 // the byte it last read, and store exactly the number it consumed, clamped.
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -34,18 +36,16 @@ void unget(int byte, void* ctx) {
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// What %d should have stored for the token between from and to.
+// What %d should have stored for the token between from and to, by the C
+// library's own reading of it: strtol, which must take the whole token,
+// clamped to int.
 long long expected_value(const std::uint8_t* from, const std::uint8_t* to) {
-  std::string token(from, to);
-  std::size_t start = token.find_first_not_of(" \t\n\v\f\r");
-  bool negative = token[start] == '-';
-  long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-  long long magnitude = 0;
-  for (std::size_t i = start + (token[start] == '-' || token[start] == '+'); i < token.size(); ++i) {
-    magnitude = magnitude * 10 + (token[i] - '0');
-    if (magnitude > limit) magnitude = limit;
-  }
-  return negative ? -magnitude : magnitude;
+  const std::string token(from, to);
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(token.c_str(), &end, 10);
+  if (end != token.c_str() + token.size()) std::abort();  // the reader took more or less than a number
+  return std::clamp<long long>(value, INT_MIN, INT_MAX);
 }
 
 }  // namespace

@@ -177,6 +177,27 @@ TEST(NonBlocking, AStalledTerminalLosesNothing) {
   });
 }
 
+// A non-blocking terminal stalled (Ctrl-S) while caretshow has output to
+// write: it waits on the terminal rather than trying again and again, so a
+// second of stall costs it next to no processor time.
+TEST(NonBlocking, AStalledTerminalIsWaitedOn) {
+  Options o = posix().options(80, 40);
+  o.nonblocking = true;
+  Pty pty(posix().argv("caretshow"), o);
+  ASSERT_TRUE(pty.wait_shown("cursor ancho ")) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("\x13" "1\r");  // stalled, then the number that sends it on to the next caption
+  std::this_thread::sleep_for(1s);
+  pty.pump(0ms);
+  EXPECT_FALSE(pty.screen().contains("cursor angosto")) << "the terminal did not stall";
+  pty.type("\x11" "2 3\r");
+  ASSERT_EQ(pty.wait_exit(), 0);
+  for (const char* shown : {"cursor ancho 1", "cursor angosto ", "y sin cursor "}) {
+    EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+  }
+  EXPECT_LT(pty.cpu_time(), 250ms) << "processor time while the terminal was stalled";
+}
+
 // A terminal left non-blocking, or out of line mode with MIN 0, where a
 // read finds nothing at once while no key is waiting: each pause waits for
 // its number, typed a while after the caption appears, and ends only when

@@ -74,9 +74,14 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
   screen::Options o = build.options(cast.width, cast.height);
   o.before = "";  // the recording starts with the clear terminal it was made on
   screen::Pty pty(build.argv(r.program), o);
-  for (const std::string& answer : answers) {
+  // Each answer goes in once its pause's caption is on the screen and the
+  // program waits, as a person types it.
+  const char* const pauses[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+  ASSERT_LE(answers.size(), std::size(pauses));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    ASSERT_TRUE(pty.wait_shown(pauses[i])) << pty.screen().dump();
     ASSERT_TRUE(build.wait_at_pause(pty));
-    pty.type(answer);
+    pty.type(answers[i]);
   }
   ASSERT_EQ(pty.wait_exit(), 0);
   Screen recorded(cast.width, cast.height, recording::output(cast));

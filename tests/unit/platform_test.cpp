@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "console.h"
@@ -19,24 +18,41 @@
 
 namespace {
 
-bool counting = false;
+bool counting = false;   // allocations are counted
 int allocations = 0;
+bool no_memory = false;  // every allocation fails, as when memory has run out
 
 }  // namespace
 
-// Every allocation through new, counted while `counting` is on.
-void* operator new(std::size_t size) {
+// Every allocation from the heap, by new or by the C library's own calls,
+// goes through malloc, calloc or realloc: counted, or refused, as the
+// case asks. AddressSanitizer keeps the heap to itself, so there the heap
+// cases are skipped.
+#ifndef __SANITIZE_ADDRESS__
+#define COUNTS_THE_HEAP 1
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+
+// NOLINTBEGIN(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
+void* malloc(std::size_t size) {
   if (counting) ++allocations;
-  void* p = std::malloc(size == 0 ? 1 : size);  // NOLINT(cppcoreguidelines-no-malloc)
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
+  return no_memory ? nullptr : __libc_malloc(size);
 }
-// GCC takes the free in a replaced delete for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }               // NOLINT(cppcoreguidelines-no-malloc)
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
-#pragma GCC diagnostic pop
+void* calloc(std::size_t count, std::size_t size) {
+  if (counting) ++allocations;
+  return no_memory ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+  if (counting) ++allocations;
+  return no_memory ? nullptr : __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+// NOLINTEND(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
+}
+#endif
 
 namespace {
 
@@ -76,6 +92,7 @@ int in_child(bool on_terminal, const char* term, const char* lang, const std::st
 // text longer than any buffer on the way: how many allocations they took.
 int programs_requests() {
   static const std::string long_caption = std::string(10000, 'x') + "\xdb";
+  (void)GetStdHandle(STD_OUTPUT_HANDLE);  // the probe of the output, once at start, may use the heap
   counting = true;
   gotoxy(20, 20);
   crt::puts("Estoy en el medio");
@@ -103,6 +120,9 @@ int programs_requests() {
 }
 
 TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
+#ifndef COUNTS_THE_HEAP
+  GTEST_SKIP() << "AddressSanitizer keeps the heap to itself";
+#endif
   struct Case {
     bool on_terminal;
     const char* term;
@@ -119,6 +139,36 @@ TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
     EXPECT_EQ(in_child(c.on_terminal, c.term, c.lang, "", programs_requests, &written), 0) << "allocations";
     EXPECT_NE(written.find("PROGRAMA CARGANDO"), std::string::npos);
     EXPECT_NE(written.find(std::string(10000, 'x')), std::string::npos) << "the long caption lost bytes";
+  }
+}
+
+// printf with a result longer than its buffer: the whole of it with memory
+// to spare; with none, the part that fits in the buffer.
+constexpr int kLong = 10000;
+bool child_without_memory = false;
+int long_printf() {
+  (void)GetStdHandle(STD_OUTPUT_HANDLE);
+  no_memory = child_without_memory;
+  crt::printf("%0*d", kLong, 7);
+  no_memory = false;
+  return 0;
+}
+
+TEST(Platform, APrintfLongerThanItsBufferGoesOutWholeOrAsMuchAsFits) {
+#ifndef COUNTS_THE_HEAP
+  GTEST_SKIP() << "AddressSanitizer keeps the heap to itself";
+#endif
+  const std::string whole = std::string(kLong - 1, '0') + "7";
+  struct Case {
+    bool memory;
+    std::string written;
+  } cases[] = {{true, whole}, {false, whole.substr(0, 4095)}};
+  for (const Case& c : cases) {
+    child_without_memory = !c.memory;
+    std::string written;
+    EXPECT_EQ(in_child(false, "dumb", "C", "", long_printf, &written), 0);
+    EXPECT_TRUE(written == c.written) << (c.memory ? "with" : "without") << " memory: " << written.size()
+                                      << " bytes written of " << c.written.size();
   }
 }
 

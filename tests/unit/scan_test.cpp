@@ -36,6 +36,9 @@ struct ScanCase {
 
 constexpr int kUntouched = 12345;
 
+// The input, printed, so a case's name stays the same from build to build.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.input); }
+
 class Scan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, ConsumesAsPercentD) {

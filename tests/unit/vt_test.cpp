@@ -369,6 +369,27 @@ TEST(Text, LongTextGoesOutWhole) {
   EXPECT_EQ(text(std::string(1000, '\n'), kUtf8).size(), 2000u);
 }
 
+// However the pieces fall, every byte goes out whole: on every kind, in
+// every glyph mode, after any pen, a run of one byte is that byte's own
+// bytes over and over, none cut at a piece's end.
+TEST(Text, NoByteIsCutAtTheEndOfAPiece) {
+  for (const char* term : {"xterm", "screen", "linux", "vt220", "vt100", "eterm-color"}) {
+    for (vt::Glyphs glyphs : {vt::Glyphs::utf8, vt::Glyphs::byte, vt::Glyphs::lines}) {
+      const vt::Output to{&vt::kind_for(term), true, glyphs};
+      for (int pen : {vt::NO_PEN, 0x0C, 0x9F}) {
+        for (int byte = 0; byte < 256; ++byte) {
+          const std::string one(1, static_cast<char>(byte));
+          const std::string alone = text(one, to, pen);
+          std::string repeated;
+          for (int i = 0; i < 300; ++i) repeated += alone;
+          ASSERT_TRUE(text(std::string(300, one[0]), to, pen) == repeated)
+              << term << ", glyph mode " << static_cast<int>(glyphs) << ", pen " << pen << ", byte " << byte;
+        }
+      }
+    }
+  }
+}
+
 // A line end returns to column 0 on a terminal whatever its driver's
 // settings; a file keeps it as written.
 TEST(Text, LineEndsAreCrLfOnATerminalOnly) {
