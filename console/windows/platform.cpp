@@ -1,7 +1,6 @@
 // The runtime services on Windows: the C runtime's own, with standard output
 // flushed after every write, so no text is held back past the console call
-// that follows it. And the console's cursor request, shaped for Windows
-// Terminal.
+// that follows it.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -10,36 +9,7 @@
 #include <cstdlib>
 
 #include "crt.h"
-#include "cursor_shape.h"
 #include "scan.h"
-
-// Windows Terminal runs console programs through a pseudo console, which
-// passes VT on but not the cursor's size; it says it is there in
-// WT_SESSION. VT goes only to a console known to parse it, with VT
-// processing on for that one write and the mode put back at once: other
-// consoles (Wine's window among them) would show the bytes as text.
-BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  BOOL accepted = SetConsoleCursorInfo(console, info);
-  DWORD mode = 0;
-  CONSOLE_SCREEN_BUFFER_INFO before;
-  if (accepted && std::getenv("WT_SESSION") != nullptr && GetConsoleMode(console, &mode) &&
-      GetConsoleScreenBufferInfo(console, &before) &&
-      SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    std::string_view shape = cursor_shape(info->dwSize);
-    DWORD written = 0;
-    WriteConsoleA(console, shape.data(), static_cast<DWORD>(shape.size()), &written, nullptr);
-    SetConsoleMode(console, mode);
-    // A console that passes the bytes on may still count them as cells
-    // written (Wine's does): the cursor goes back to where it stood, by
-    // way of the row's first column, which such a console reaches with a
-    // CR whatever it believed.
-    COORD row_start = before.dwCursorPosition;
-    row_start.X = 0;
-    SetConsoleCursorPosition(console, row_start);
-    SetConsoleCursorPosition(console, before.dwCursorPosition);
-  }
-  return accepted;
-}
 
 namespace crt {
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "harness.h"
 #include "programs.h"
 
@@ -34,11 +36,11 @@ struct CursorState {
   int shape;
 };
 
-void expect_cursor(const programs::Build& build, const Screen& s, const CursorState& want) {
+void expect_cursor(const programs::Build& /*build*/, const Screen& s, const CursorState& want) {
   EXPECT_EQ(s.cursor_col(), want.col) << s.dump();
   EXPECT_EQ(s.cursor_row(), want.row) << s.dump();
   EXPECT_EQ(s.cursor_visible(), want.visible) << s.dump();
-  if (want.visible && build.shows_cursor_shape()) {
+  if (want.visible) {
     EXPECT_EQ(s.cursor_shape(), want.shape) << s.dump();
   }
 }
@@ -124,12 +126,33 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
   EXPECT_EQ(want.differences(s), "");
   EXPECT_EQ(s.title(), kTitle);
   EXPECT_FALSE(s.cursor_visible());
-  if (build.is_wine() && !build.windows_terminal()) {
-    // A console not known to parse VT gets none of it from the program.
-    for (const char* shape : {"\x1b[1 q", "\x1b[3 q"}) {
-      EXPECT_EQ(pty.transcript().find(shape), std::string::npos) << "a cursor shape outside Windows Terminal";
-    }
+}
+
+// The cursor requests that reach the terminal: shapes and visibility.
+std::vector<std::string> cursor_requests(const std::string& transcript) {
+  static const std::regex request("\\x1b\\[[0-9] q|\\x1b\\[\\?25[hl]");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), request); it != std::sregex_iterator();
+       ++it) {
+    found.push_back(it->str());
   }
+  return found;
+}
+
+// The Windows build asks no variable which host it runs in: under Wine with
+// WT_SESSION and without, the same cursor requests reach the terminal.
+TEST(WindowsHosts, TheCursorRequestsDoNotDependOnWtSession) {
+  std::vector<std::vector<std::string>> seen;
+  for (const programs::Build& build : programs::builds()) {
+    if (!build.is_wine()) continue;
+    Pty pty(build.argv("caretshow"), build.options(80, 40));
+    answer_each_pause(build, pty, {"1", "2", "3"});
+    ASSERT_EQ(pty.wait_exit(), 0);
+    seen.push_back(cursor_requests(pty.transcript()));
+  }
+  if (seen.empty()) GTEST_SKIP() << "no Windows build to run";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], seen[1]);
 }
 
 // What is typed at the first pause, and whether the program then runs to its

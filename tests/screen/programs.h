@@ -18,8 +18,8 @@ struct Build {
   std::string dir;   // where caretshow and loadbar (or their .exe files) are
 
   bool is_wine() const { return name.rfind("wine", 0) == 0; }
-  // Wine told it runs under Windows Terminal (WT_SESSION): its console on
-  // a terminal passes VT on, as Windows Terminal's pseudo console does.
+  // Wine with WT_SESSION set, as Windows Terminal sets it: the programs
+  // must not depend on it.
   bool windows_terminal() const { return name == "wine_terminal"; }
   std::vector<std::string> argv(const std::string& program) const;
 
@@ -51,9 +51,6 @@ struct Build {
   // of its own that each write goes through: loadbar's frame, 162 writes,
   // takes it 90 to 150 ms.
   std::chrono::milliseconds prompt() const { return std::chrono::milliseconds(is_wine() ? 300 : 40); }
-  // Whether the cursor's size reaches the terminal as its shape: Wine's
-  // console keeps it to itself unless the program shapes it in VT.
-  bool shows_cursor_shape() const { return !is_wine() || windows_terminal(); }
 
   // What the programs' output is in a file, in any locale, given their
   // bytes with "\n" line ends.
