@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
 packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux emacs-nox qemu-system-x86 busybox-static)
-[ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386)
+[ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth)
 
 . tools/packages.sh
 need_packages "${packages[@]}"

@@ -1,0 +1,93 @@
+// The Windows programs judged by the console's own state: the console probe
+// (tests/windows/console_probe.cpp) runs each program in its console and
+// reads back the cursor, every cell and the title through the console API.
+// It runs under Wine on a pseudo-terminal, the stand-in for a pseudo
+// console, and in Wine's console window under Xvfb, the stand-in for a
+// classic console window.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+struct Host {
+  const char* name;
+  bool window;  // Wine's console window; otherwise Wine's console on a pseudo-terminal
+};
+
+struct Case {
+  Host host;
+  const char* program;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " in " << c.host.name; }
+
+// A path as Windows programs under Wine name it: drive Z: is the root.
+std::string windows_path(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + path;
+}
+
+class ConsoleProbe : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
+  const Case& c = GetParam();
+  std::optional<programs::Build> wine;
+  for (const programs::Build& b : programs::builds()) {
+    if (b.name == "wine") wine = b;
+  }
+  if (!wine) GTEST_SKIP() << "no Windows build to run (CONSOLE_WINDOWS=OFF, or Wine is not installed)";
+  if (c.host.window && screen::shell_output("command -v xvfb-run").empty()) {
+    GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
+  }
+  char tmpl[] = "/tmp/console-probe-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string report = tmpl;
+  const std::string probe = wine->dir + "/console_probe.exe";
+  const std::string program = windows_path(wine->dir + "/" + c.program + ".exe");
+
+  int status = -1;
+  if (c.host.window) {
+    // The Wine session, and with it the console window's display, ends
+    // with the run (wineserver -w), before Xvfb does.
+    const std::string command = "LANG=C.UTF-8 WINEDEBUG=-all WINEPREFIX=" WINE_WINDOW_PREFIX
+                                " timeout 120 xvfb-run -a sh -c '" WINE_PROGRAM " wineconsole \"$0\" \"$1\" \"$2\"; "
+                                "s=$?; wineserver -w; exit $s' '" + probe + "' '" + program + "' '" +
+                                windows_path(report) + "' >/dev/null 2>&1; echo $?";
+    status = std::stoi(screen::shell_output(command));
+  } else {
+    screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
+    status = pty.wait_exit();
+  }
+  std::ifstream in(report);
+  std::stringstream found;
+  found << in.rdbuf();
+  unlink(report.c_str());
+  EXPECT_EQ(status, 0) << found.str();
+  EXPECT_EQ(found.str(), "pass\n");
+}
+
+const Host kPseudoTerminal{"Wine's console on a pseudo-terminal", false};
+const Host kWindow{"Wine's console window", true};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe,
+                         ::testing::Values(Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
+                                           Case{kWindow, "caretshow"}, Case{kWindow, "loadbar"}),
+                         [](const auto& info) {
+                           return std::string(info.param.program) + (info.param.host.window ? "_window" : "_pty");
+                         });
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The Windows programs judged by the console's own state, not by what a
+// terminal makes of it:
+//
+//   console_probe PROGRAM.exe REPORT
+//
+// starts PROGRAM in this console, finds each of caretshow's pauses by its
+// caption's cells, types the numbers as keys, and reads back through the
+// console API what the console holds: the cursor's size and visibility and
+// its cell, every cell's character and attribute, the title. What it finds
+// wrong goes to the file REPORT, one line each, then "pass" or "fail"; the
+// exit status is 0 only when nothing was wrong. It runs as it is on a real
+// Windows console, under Wine on a terminal and in Wine's console window.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+FILE* report = nullptr;
+int failures = 0;
+
+void fail(const std::string& what) {
+  ++failures;
+  std::fprintf(report, "%s\n", what.c_str());
+  std::fflush(report);
+}
+
+std::string narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string cell_name(int col, int row) {
+  char name[32];
+  std::snprintf(name, sizeof name, "(%d, %d)", col, row);
+  return name;
+}
+
+HANDLE out = INVALID_HANDLE_VALUE;
+HANDLE in = INVALID_HANDLE_VALUE;
+
+// The console's screen buffer, as it is now.
+struct Buffer {
+  int cols = 0, rows = 0;
+  std::vector<CHAR_INFO> cells;
+  const CHAR_INFO& at(int col, int row) const { return cells[static_cast<size_t>(row) * cols + col]; }
+  std::wstring text(int col, int row, int count) const {
+    std::wstring t;
+    for (int i = 0; i < count && col + i < cols; ++i) t += at(col + i, row).Char.UnicodeChar;
+    return t;
+  }
+};
+
+Buffer read_buffer() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  Buffer b;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return b;
+  b.cols = info.dwSize.X;
+  b.rows = info.dwSize.Y;
+  b.cells.resize(static_cast<size_t>(b.cols) * b.rows);
+  // In bands of rows: one read of a whole large buffer may be refused.
+  for (int top = 0; top < b.rows; top += 8) {
+    SHORT bottom = static_cast<SHORT>(top + 7 < b.rows ? top + 7 : b.rows - 1);
+    SMALL_RECT region{0, static_cast<SHORT>(top), static_cast<SHORT>(b.cols - 1), bottom};
+    COORD size{static_cast<SHORT>(b.cols), static_cast<SHORT>(bottom - top + 1)};
+    ReadConsoleOutputW(out, &b.cells[static_cast<size_t>(top) * b.cols], size, COORD{0, 0}, &region);
+  }
+  return b;
+}
+
+COORD cursor_cell() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  return info.dwCursorPosition;
+}
+
+// No cell holds a byte of a VT request printed as text.
+void expect_no_request_text(const Buffer& b) {
+  for (int row = 0; row < b.rows; ++row) {
+    std::wstring line = b.text(0, row, b.cols);
+    for (const wchar_t* piece : {L"[1 q", L"[3 q", L"\x1b", L"\x2190", L"[?25"}) {
+      if (line.find(piece) != std::wstring::npos) {
+        fail("row " + std::to_string(row) + " holds " + narrow(piece) + " of a VT request: " + narrow(line));
+      }
+    }
+  }
+}
+
+void expect_text(const Buffer& b, int col, int row, const std::wstring& text, const char* what) {
+  std::wstring shown = b.text(col, row, static_cast<int>(text.size()));
+  if (shown != text) fail(std::string(what) + " at " + cell_name(col, row) + ": \"" + narrow(shown) + "\"");
+}
+
+// Waits up to 20 s for `ready`.
+template <class Ready>
+bool wait_for(Ready ready) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ready()) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+void type(const std::wstring& keys) {
+  for (wchar_t c : keys) {
+    INPUT_RECORD r[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      r[i].EventType = KEY_EVENT;
+      KEY_EVENT_RECORD& k = r[i].Event.KeyEvent;
+      k.bKeyDown = i == 0;
+      k.wRepeatCount = 1;
+      k.wVirtualKeyCode = c == L'\r' ? VK_RETURN : static_cast<WORD>(c);
+      k.uChar.UnicodeChar = c;
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(in, r, 2, &written);
+  }
+}
+
+struct Caption {
+  int col, row;
+  const wchar_t* text;
+};
+
+const Caption kMiddle{20, 20, L"Estoy en el medio"};
+const Caption kNextLine{0, 21, L"Siguiente linea"};
+
+void caretshow(HANDLE process) {
+  struct Pause {
+    Caption caption;
+    DWORD size;
+    BOOL visible;
+    const wchar_t* typed;
+  } pauses[] = {
+      {{10, 30, L"estoy mas abajo y con un cursor ancho "}, 70, TRUE, L"5"},
+      {{10, 10, L"estoy mas arriba y con un cursor angosto "}, 10, TRUE, L"42"},
+      {{30, 12, L"estoy mas a la derecha y sin cursor "}, 10, FALSE, L"7"},
+  };
+  std::vector<Caption> shown = {kMiddle, kNextLine};
+  for (const Pause& p : pauses) {
+    const int end = p.caption.col + static_cast<int>(std::wcslen(p.caption.text));
+    const std::string which = "pause \"" + narrow(p.caption.text) + "\": ";
+    bool reached = wait_for([&] {
+      COORD c = cursor_cell();
+      return c.X == end && c.Y == p.caption.row &&
+             read_buffer().text(p.caption.col, p.caption.row, end - p.caption.col) == p.caption.text;
+    });
+    if (!reached) {
+      fail(which + "never reached; the cursor is at " + cell_name(cursor_cell().X, cursor_cell().Y));
+      return;
+    }
+    shown.push_back(p.caption);
+    CONSOLE_CURSOR_INFO cursor{};
+    GetConsoleCursorInfo(out, &cursor);
+    if (cursor.dwSize != p.size || (cursor.bVisible != 0) != (p.visible != 0)) {
+      fail(which + "the cursor has size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden"));
+    }
+    Buffer b = read_buffer();
+    for (const Caption& c : shown) expect_text(b, c.col, c.row, c.text, "caption");
+    expect_no_request_text(b);
+    char title[256] = {};
+    GetConsoleTitleA(title, sizeof title);
+    if (std::strcmp(title, "Cambios en el cursor") != 0) fail(which + "the title is \"" + title + "\"");
+    type(std::wstring(p.typed) + L"\r");
+  }
+  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+    fail("caretshow did not end after its three pauses");
+    return;
+  }
+  Buffer b = read_buffer();
+  for (const Pause& p : pauses) {
+    expect_text(b, p.caption.col, p.caption.row, std::wstring(p.caption.text) + p.typed, "caption and number");
+  }
+  expect_no_request_text(b);
+}
+
+// How a code page 437 byte that msvcrt's putchar writes shows in a cell:
+// decoded in the console's output code page, as Windows does. Wine's msvcrt
+// decodes it in the ANSI code page instead (218 shows as U+00DA, not
+// U+250C), which no setting changes; under Wine that is what is expected.
+wchar_t glyph(unsigned char byte) {
+  static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  wchar_t shown = L'?';
+  char c = static_cast<char>(byte);
+  MultiByteToWideChar(wine ? GetACP() : GetConsoleOutputCP(), 0, &c, 1, &shown, 1);
+  return shown;
+}
+
+void loadbar(HANDLE process) {
+  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+    fail("loadbar did not end");
+    return;
+  }
+  Buffer b = read_buffer();
+  struct Cell {
+    int col, row;
+    unsigned char byte;
+    WORD attribute;
+  };
+  std::vector<Cell> plan;
+  for (int i = 0; i < 17; ++i) plan.push_back({28 + i, 5, static_cast<unsigned char>("PROGRAMA CARGANDO"[i]), 0x0E});
+  plan.push_back({0, 8, 218, 0x0A});
+  plan.push_back({79, 8, 191, 0x0A});
+  plan.push_back({0, 9, 179, 0x0A});
+  plan.push_back({79, 9, 179, 0x0A});
+  plan.push_back({0, 10, 192, 0x0A});
+  plan.push_back({79, 10, 217, 0x0A});
+  for (int i = 1; i <= 78; ++i) {
+    plan.push_back({i, 8, 196, 0x0A});
+    plan.push_back({i, 10, 196, 0x0A});
+    plan.push_back({i, 9, 219, 0x0C});
+  }
+  int wrong = 0;
+  for (const Cell& c : plan) {
+    const CHAR_INFO& got = b.at(c.col, c.row);
+    const wchar_t want = glyph(c.byte);
+    if ((got.Char.UnicodeChar != want || got.Attributes != c.attribute) && ++wrong <= 12) {
+      char line[160];
+      std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", c.col,
+                    c.row, static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
+                    static_cast<unsigned>(want), static_cast<unsigned>(c.attribute));
+      fail(line);
+    }
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  if (info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 20) {
+    fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
+  }
+  if (info.wAttributes != 0x0F) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
+  CONSOLE_CURSOR_INFO cursor{};
+  GetConsoleCursorInfo(out, &cursor);
+  if (!cursor.bVisible) fail("the cursor is hidden");
+  expect_no_request_text(b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: console_probe PROGRAM.exe REPORT\n");
+    return 2;
+  }
+  report = std::fopen(argv[2], "wb");
+  if (report == nullptr) return 2;
+  out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                   OPEN_EXISTING, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE) {
+    fail("no console to probe");
+    std::fprintf(report, "fail\n");
+    return 1;
+  }
+
+  // A buffer of at least 80 x 40 cells, so that no Enter scrolls it, blank
+  // in white on black, with the cursor home.
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  COORD size{info.dwSize.X < 80 ? SHORT{80} : info.dwSize.X, info.dwSize.Y < 40 ? SHORT{40} : info.dwSize.Y};
+  SetConsoleScreenBufferSize(out, size);
+  DWORD done = 0;
+  const DWORD cells = static_cast<DWORD>(size.X) * static_cast<DWORD>(size.Y);
+  FillConsoleOutputCharacterW(out, L' ', cells, COORD{0, 0}, &done);
+  FillConsoleOutputAttribute(out, 0x07, cells, COORD{0, 0}, &done);
+  SetConsoleTextAttribute(out, 0x07);
+  SetConsoleCursorPosition(out, COORD{0, 0});
+  FlushConsoleInputBuffer(in);
+
+  std::string command = "\"";
+  command += argv[1];
+  command += '"';
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child)) {
+    fail("cannot start " + command);
+    std::fprintf(report, "fail\n");
+    return 1;
+  }
+  const std::string program = argv[1];
+  if (program.find("caretshow") != std::string::npos) {
+    caretshow(child.hProcess);
+  } else {
+    loadbar(child.hProcess);
+  }
+  DWORD status = 1;
+  if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &status);
+  if (status != 0) fail("exit status " + std::to_string(status));
+  TerminateProcess(child.hProcess, 1);
+  std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
+  std::fclose(report);
+  return failures == 0 ? 0 : 1;
+}
