@@ -1,0 +1,72 @@
+// A console of the Windows API's shape, for the cursor request built on
+// this machine: each call that changes the console is recorded, and the
+// console behaves as the test says (VT refused, or VT printed as text).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using BOOL = int;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using SHORT = std::int16_t;
+using WCHAR = wchar_t;
+using HANDLE = void*;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
+
+struct COORD {
+  SHORT X;
+  SHORT Y;
+};
+
+struct SMALL_RECT {
+  SHORT Left, Top, Right, Bottom;
+};
+
+struct CONSOLE_SCREEN_BUFFER_INFO {
+  COORD dwSize;
+  COORD dwCursorPosition;
+  WORD wAttributes;
+  SMALL_RECT srWindow;
+  COORD dwMaximumWindowSize;
+};
+
+struct CONSOLE_CURSOR_INFO {
+  DWORD dwSize;
+  BOOL bVisible;
+};
+
+BOOL GetConsoleMode(HANDLE console, DWORD* mode);
+BOOL SetConsoleMode(HANDLE console, DWORD mode);
+BOOL GetConsoleScreenBufferInfo(HANDLE console, CONSOLE_SCREEN_BUFFER_INFO* info);
+BOOL GetConsoleCursorInfo(HANDLE console, CONSOLE_CURSOR_INFO* info);
+BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
+BOOL WriteConsoleA(HANDLE console, const void* text, DWORD length, DWORD* written, void* reserved);
+BOOL ReadConsoleOutputCharacterW(HANDLE console, WCHAR* chars, DWORD length, COORD from, DWORD* read);
+BOOL ReadConsoleOutputAttribute(HANDLE console, WORD* attributes, DWORD length, COORD from, DWORD* read);
+BOOL WriteConsoleOutputCharacterW(HANDLE console, const WCHAR* chars, DWORD length, COORD at, DWORD* written);
+BOOL WriteConsoleOutputAttribute(HANDLE console, const WORD* attributes, DWORD length, COORD at, DWORD* written);
+
+namespace fake_windows {
+
+constexpr int kCols = 80, kRows = 40;
+
+struct Console {
+  bool takes_vt = true;       // SetConsoleMode accepts VT processing
+  bool prints_vt = false;     // and then shows VT as text, moving the cursor
+  DWORD mode = 0x0003;        // processed output, wrapping at the end of a row
+  CONSOLE_CURSOR_INFO cursor{25, TRUE};
+  COORD position{15, 21};
+  std::vector<WCHAR> chars = std::vector<WCHAR>(kCols * kRows, L'.');
+  std::vector<WORD> attributes = std::vector<WORD>(kCols * kRows, 0x07);
+  std::vector<std::string> calls;  // every call that changes the console, in order
+};
+
+extern Console console;
+
+}  // namespace fake_windows
