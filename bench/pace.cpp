@@ -4,13 +4,17 @@
 // time from Enter to the next caption. Side by side with a shell script
 // that draws the same screen and with the Windows build under Wine.
 // With --packaged DIR, the programs in DIR (the hardened build the .deb
-// carries) run beside ours.
-//   bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR]     Markdown on standard output
+// carries) run beside ours; with --windows-before DIR, another Windows
+// build (an earlier commit's .exe files) beside this one, under Wine.
+//   bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR] [--windows-before DIR]
+// Markdown on standard output.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -100,13 +104,16 @@ void first_bytes(const std::vector<std::string>& argv, const screen::Options& o,
   }
 }
 
-// Enter at a pause to the next caption on the screen, twice a run.
-bool run_caretshow(const programs::Build& build, std::vector<double>* latencies) {
+// Enter at a pause to the next caption on the screen, twice a run: into
+// latencies[0] the second caption (after the cursor turns narrow), into
+// latencies[1] the third (after it is hidden).
+bool run_caretshow(const programs::Build& build, std::array<std::vector<double>, 2>* latencies) {
   screen::Options o = build.options(80, 40);
   Pty pty(build.argv("caretshow"), o);
   const char* next[] = {"estoy mas arriba", "estoy mas a la derecha"};
   if (!pty.wait_shown("ancho")) return false;
-  for (const char* caption : next) {
+  for (std::size_t i = 0; i < std::size(next); ++i) {
+    const char* caption = next[i];
     if (!build.wait_at_pause(pty)) return false;
     std::size_t mark = pty.reads().size();
     auto enter = Clock::now();
@@ -115,7 +122,7 @@ bool run_caretshow(const programs::Build& build, std::vector<double>* latencies)
     // The read that completed the caption.
     pty.replay_reads(mark, [&](const Screen& s, Clock::time_point at) {
       if (!s.contains(caption)) return true;
-      latencies->push_back(ms(at - enter));
+      (*latencies)[i].push_back(ms(at - enter));
       return false;
     });
   }
@@ -193,7 +200,7 @@ void plot(const std::string& path, const std::vector<std::string>& names,
 
 int main(int argc, char** argv) {
   int runs = 5;
-  std::string plot_path, packaged_dir;
+  std::string plot_path, packaged_dir, windows_before_dir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) {
@@ -202,8 +209,10 @@ int main(int argc, char** argv) {
       plot_path = argv[++i];
     } else if (a == "--packaged" && i + 1 < argc) {
       packaged_dir = argv[++i];
+    } else if (a == "--windows-before" && i + 1 < argc) {
+      windows_before_dir = argv[++i];
     } else {
-      std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR]\n";
+      std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR] [--windows-before DIR]\n";
       return 2;
     }
   }
@@ -220,6 +229,13 @@ int main(int argc, char** argv) {
     screen::Options o = builds.front().options(80, 25);
     contestants.insert(contestants.begin() + 1,
                        Contestant{"shell script (tput, printf, sleep)", {"/bin/bash", BASELINE_SCRIPT}, o, U'─', U'█'});
+  }
+  const programs::Build windows_before{"wine", windows_before_dir};
+  if (!windows_before_dir.empty()) {
+    screen::Options o = windows_before.options(80, 25);
+    contestants.push_back({"Windows build under Wine, before", windows_before.argv("loadbar"), o,
+                           windows_before.glyph(196, o.lang).ch, windows_before.glyph(219, o.lang).ch,
+                           &windows_before});
   }
   const programs::Build packaged{"posix", packaged_dir};
   if (!packaged_dir.empty()) {
@@ -238,7 +254,7 @@ int main(int argc, char** argv) {
   const double floor = stat(floor_ms).median;
 
   std::vector<std::vector<Run>> results(contestants.size());
-  std::vector<std::vector<double>> enter_ms(contestants.size());
+  std::vector<std::array<std::vector<double>, 2>> enter_ms(contestants.size());
   for (int r = 0; r < runs; ++r) {
     for (std::size_t c = 0; c < contestants.size(); ++c) {
       Run run;
@@ -315,12 +331,25 @@ int main(int argc, char** argv) {
   for (std::size_t c = 0; c < contestants.size(); ++c) {
     std::cout << " " << cell(stat(first_byte_ms[c]), 2, 0, stat(first_byte_ms[0]).median, c == 0) << " |";
   }
-  std::cout << "\n| Enter to next caption (caretshow), ms | |";
-  for (std::size_t c = 0; c < contestants.size(); ++c) {
-    if (enter_ms[c].empty()) {
-      std::cout << " – |";
-    } else {
-      std::cout << " " << cell(stat(enter_ms[c]), 3, 0, stat(enter_ms[0]).median, c == 0) << " |";
+  // Both Enters of each run together, and each apart.
+  auto both = [&](std::size_t c) {
+    std::vector<double> all = enter_ms[c][0];
+    all.insert(all.end(), enter_ms[c][1].begin(), enter_ms[c][1].end());
+    return all;
+  };
+  const std::pair<const char*, std::function<std::vector<double>(std::size_t)>> enter_rows[] = {
+      {"Enter to next caption (caretshow), ms", both},
+      {"Enter to the second caption (cursor narrow), ms", [&](std::size_t c) { return enter_ms[c][0]; }},
+      {"Enter to the third caption (cursor hidden), ms", [&](std::size_t c) { return enter_ms[c][1]; }},
+  };
+  for (const auto& [name, samples] : enter_rows) {
+    std::cout << "\n| " << name << " | |";
+    for (std::size_t c = 0; c < contestants.size(); ++c) {
+      if (samples(c).empty()) {
+        std::cout << " – |";
+      } else {
+        std::cout << " " << cell(stat(samples(c)), 3, 0, stat(samples(0)).median, c == 0) << " |";
+      }
     }
   }
   std::cout << "\n\nGoals, for ours:\n\n";
@@ -331,7 +360,7 @@ int main(int argc, char** argv) {
   goal("bar duration, median, over 6.240 s", ours["bar duration, ms"].median - 6240, 2, "ms");
   goal("gap p99 of all gaps, off 80 ms", std::abs(ours_gap_p99 - 80), 0.5, "ms");
   goal("exec to first byte, median, beyond the one-byte program's", stat(first_byte_ms[0]).median - floor, 2, "ms");
-  goal("Enter to next caption, median", stat(enter_ms[0]).median, 1, "ms");
+  goal("Enter to next caption, median", stat(both(0)).median, 1, "ms");
 
   if (!plot_path.empty()) {
     std::vector<std::string> names;

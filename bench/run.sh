@@ -2,11 +2,16 @@
 # Builds the programs (the Windows build too, when MinGW-w64 and Wine are
 # here, and the hardened build the .deb carries, when dpkg-buildflags is)
 # and measures them side by side:
-#   bench/run.sh [RUNS]      default 5; the table goes to standard output and
-#                            bench/results/latest.md, the plot to bench/results/gaps.svg
+#   bench/run.sh [RUNS] [WINDOWS_BEFORE]
+#     RUNS defaults to 5; the table goes to standard output and
+#     bench/results/latest.md, the plot to bench/results/gaps.svg.
+#     WINDOWS_BEFORE, a folder of another Windows build's .exe files (an
+#     earlier commit's), runs under Wine beside this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
+before=()
+[ -n "${2:-}" ] && before=(--windows-before "$2")
 windows_dir=""
 if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
   cmake --workflow --preset windows-x86 >/dev/null
@@ -26,5 +31,5 @@ mkdir -p bench/results
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)."
   echo
-  build/bin/bench_pace --runs "$runs" --plot bench/results/gaps.svg "${packaged[@]}"
+  build/bin/bench_pace --runs "$runs" --plot bench/results/gaps.svg "${packaged[@]}" "${before[@]}"
 } | tee bench/results/latest.md

@@ -10,6 +10,12 @@
 // SetConsoleCursorInfo that changes the size puts a classic console's
 // cursor back to the sized kind whatever shape VT set, while the same size
 // leaves the shape in place.
+//
+// What the requests learn of the console is kept for the rest of the run,
+// as every console call costs a round trip to the console: its output mode
+// (the programs never change it), the shape and size last set, whether a
+// shape has been written since, and whether writing one moves the cursor.
+// So the size is made to change only where a shape could be left showing.
 #include <windows.h>
 
 #include "cursor_shape.h"
@@ -17,51 +23,70 @@
 namespace {
 
 // The cells a shape's bytes cover where a console prints them.
-constexpr DWORD SHAPE_CELLS = BLINKING_BLOCK.size();
+constexpr SHORT SHAPE_CELLS = BLINKING_BLOCK.size();
 static_assert(BLINKING_UNDERLINE.size() == SHAPE_CELLS);
+
+enum Known { unknown, no, yes };
+
+Known has_mode = unknown;  // whether the console has an output mode, which VT processing goes into
+DWORD console_mode = 0;    // the console's output mode, read at the first request
+std::string_view shape_set;     // the shape last written; the same shape again changes nothing
+DWORD size_set = 0;             // the size last set; 0: not known yet
+bool shape_since_size = false;  // a shape written since the size last changed
+Known shape_moves = unknown;    // whether writing a shape moves the cursor
+
+// CR: back to the start of the row.
+constexpr char CR = '\r';
 
 // Writes the shape in VT, with VT processing on for that write only. Some
 // consoles take the mode and then print the bytes as text (Wine's console
 // window), or pass them on and count them as cells written all the same
-// (Wine's console on a terminal): where the cursor has moved, the cells
-// the bytes covered get back what they held, and the cursor its place. A
-// real Windows console does not move the cursor, so there this costs one
-// read of a few cells.
+// (Wine's console on a terminal): there the cells the bytes covered get
+// back what they held, and the cursor its place. A real Windows console
+// does not move the cursor: once the first shape has shown that, no cell
+// is read again. (A shape written at the end of a row would spill into the
+// next, which is not put back; the programs never change the cursor there.)
 void send_shape(HANDLE console, std::string_view shape) {
-  DWORD mode = 0;
-  if (!GetConsoleMode(console, &mode) || !SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+  if (shape == shape_set) return;
+  if (has_mode == unknown) has_mode = GetConsoleMode(console, &console_mode) ? yes : no;
+  if (has_mode == no || !SetConsoleMode(console, console_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     return;  // no VT here (Windows before 10): the size alone, as always
   }
-  CONSOLE_SCREEN_BUFFER_INFO before;
-  WCHAR chars[SHAPE_CELLS];
-  WORD attributes[SHAPE_CELLS];
-  DWORD kept = 0;
-  const bool known = GetConsoleScreenBufferInfo(console, &before) != 0;
-  if (known) {
-    DWORD read = 0;
-    if (ReadConsoleOutputCharacterW(console, chars, SHAPE_CELLS, before.dwCursorPosition, &kept) &&
-        ReadConsoleOutputAttribute(console, attributes, SHAPE_CELLS, before.dwCursorPosition, &read)) {
-      kept = kept < read ? kept : read;
-    } else {
-      kept = 0;
-    }
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  CHAR_INFO cells[SHAPE_CELLS];
+  SMALL_RECT region{};
+  bool kept = false;
+  if (shape_moves != no && GetConsoleScreenBufferInfo(console, &before)) {
+    const COORD at = before.dwCursorPosition;
+    region = SMALL_RECT{at.X, at.Y, static_cast<SHORT>(at.X + SHAPE_CELLS - 1), at.Y};
+    kept = ReadConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region) != 0;
   }
+  // Where a shape is known to move the cursor, a CR after it takes the
+  // cursor to the start of its row, which the repair below needs.
+  const bool with_cr = shape_moves == yes;
+  char bytes[SHAPE_CELLS + 1];
+  shape.copy(bytes, SHAPE_CELLS);
+  bytes[SHAPE_CELLS] = CR;
   DWORD written = 0;
-  WriteConsoleA(console, shape.data(), static_cast<DWORD>(shape.size()), &written, nullptr);
-  SetConsoleMode(console, mode);
+  WriteConsoleA(console, bytes, SHAPE_CELLS + (with_cr ? 1 : 0), &written, nullptr);
+  SetConsoleMode(console, console_mode);
+  shape_set = shape;
+  shape_since_size = true;
 
-  CONSOLE_SCREEN_BUFFER_INFO after;
-  if (known && GetConsoleScreenBufferInfo(console, &after) &&
-      (after.dwCursorPosition.X != before.dwCursorPosition.X ||
-       after.dwCursorPosition.Y != before.dwCursorPosition.Y)) {
+  if (shape_moves == unknown && kept) {
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    shape_moves = GetConsoleScreenBufferInfo(console, &after) &&
+                          (after.dwCursorPosition.X != before.dwCursorPosition.X ||
+                           after.dwCursorPosition.Y != before.dwCursorPosition.Y)
+                      ? yes
+                      : no;
+  }
+  if (shape_moves == yes && kept) {
     // Wine's on a terminal also loses track of where the terminal's cursor
     // stands, and moves it by what it believes: the start of the row, which
     // it reaches with a CR, puts the two in step before the cells go back.
-    const COORD row_start{0, before.dwCursorPosition.Y};
-    SetConsoleCursorPosition(console, row_start);
-    DWORD put = 0;
-    WriteConsoleOutputCharacterW(console, chars, kept, before.dwCursorPosition, &put);
-    WriteConsoleOutputAttribute(console, attributes, kept, before.dwCursorPosition, &put);
+    if (!with_cr) SetConsoleCursorPosition(console, COORD{0, before.dwCursorPosition.Y});
+    WriteConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region);
     SetConsoleCursorPosition(console, before.dwCursorPosition);
   }
 }
@@ -73,11 +98,19 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
     return SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
   }
   send_shape(console, cursor_shape(info->dwSize));
-  CONSOLE_CURSOR_INFO current;
-  if (GetConsoleCursorInfo(console, &current) && current.dwSize == info->dwSize) {
+  if (size_set == 0) {
+    CONSOLE_CURSOR_INFO current;
+    if (GetConsoleCursorInfo(console, &current)) size_set = current.dwSize;
+  }
+  if (size_set == info->dwSize && shape_since_size) {
     CONSOLE_CURSOR_INFO other = *info;
     other.dwSize = info->dwSize == 1 ? 2 : info->dwSize - 1;
     SetConsoleCursorInfo(console, &other);
   }
-  return SetConsoleCursorInfo(console, info);
+  const BOOL accepted = SetConsoleCursorInfo(console, info);
+  if (accepted) {
+    size_set = info->dwSize;
+    shape_since_size = false;
+  }
+  return accepted;
 }

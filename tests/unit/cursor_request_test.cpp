@@ -2,7 +2,12 @@
 // records what it is asked: the shape in VT first, with VT processing on
 // for that write only, then the size, made to change; nothing but the
 // console's refusal for a size it refuses; the cells put back where a
-// console printed the shape as text.
+// console printed the shape as text. The request keeps what it learns of
+// the console for the rest of the run, so each case is a run of its own,
+// in a child process.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,64 +23,104 @@ using Calls = std::vector<std::string>;
 
 struct Case {
   const char* name;
-  CONSOLE_CURSOR_INFO before;  // the cursor as the console has it
-  CONSOLE_CURSOR_INFO wanted;
+  CONSOLE_CURSOR_INFO before;                 // the cursor as the console has it at the start
+  std::vector<CONSOLE_CURSOR_INFO> requests;  // made one after the other
   bool takes_vt;
   bool prints_vt;
-  BOOL result;
   Calls calls;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// The run, in a child: every call the console recorded, then what it is
+// left with: its mode, whether its cells and the cursor's cell are as at
+// the start, and the cursor.
+Calls run(const Case& c) {
+  int out[2];
+  if (pipe(out) != 0) return {"no pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    fake_windows::Console& console = fake_windows::console;
+    console.cursor = c.before;
+    console.takes_vt = c.takes_vt;
+    console.prints_vt = c.prints_vt;
+    const fake_windows::Console start = console;
+    std::string results;
+    for (const CONSOLE_CURSOR_INFO& request : c.requests) {
+      results += set_cursor_info(nullptr, &request) ? 'T' : 'F';
+    }
+    console.calls.push_back("results " + results);
+    console.calls.push_back("mode " + std::to_string(console.mode));
+    console.calls.push_back(console.chars == start.chars && console.attributes == start.attributes
+                                ? "cells as they were"
+                                : "cells changed");
+    console.calls.push_back(console.position.X == start.position.X && console.position.Y == start.position.Y
+                                ? "cursor where it stood"
+                                : "cursor moved");
+    console.calls.push_back("cursor " + std::to_string(console.cursor.dwSize) +
+                            (console.cursor.bVisible ? " shown" : " hidden"));
+    std::string text;
+    for (const std::string& call : console.calls) text += call + "\n";
+    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  Calls calls;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    calls.push_back(text.substr(start, end - start));
+  }
+  return calls;
+}
+
 class CursorRequest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) {
-  const Case& c = GetParam();
-  fake_windows::console = fake_windows::Console{};
-  fake_windows::Console& console = fake_windows::console;
-  console.cursor = c.before;
-  console.takes_vt = c.takes_vt;
-  console.prints_vt = c.prints_vt;
-  const fake_windows::Console start = console;
-
-  EXPECT_EQ(set_cursor_info(nullptr, &c.wanted), c.result);
-  EXPECT_EQ(console.calls, c.calls);
-  // What the console is left with: its own mode, its cells, the cursor
-  // where it stood, with the size asked for where it took it.
-  EXPECT_EQ(console.mode, start.mode);
-  EXPECT_TRUE(console.chars == start.chars) << "a cell keeps a byte of the request";
-  EXPECT_EQ(console.position.X, start.position.X);
-  EXPECT_EQ(console.position.Y, start.position.Y);
-  const CONSOLE_CURSOR_INFO left = c.result ? c.wanted : c.before;
-  EXPECT_EQ(console.cursor.dwSize, left.dwSize);
-  EXPECT_EQ(console.cursor.bVisible, left.bVisible);
-}
+TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) { EXPECT_EQ(run(GetParam()), GetParam().calls); }
 
 const char* const kVtOn = "SetConsoleMode(0x0007)";
 const char* const kVtOff = "SetConsoleMode(0x0003)";
 const char* const kBlock = "WriteConsoleA(ESC[1 q)";
 const char* const kUnderline = "WriteConsoleA(ESC[3 q)";
+const char* const kLeftAlone = "mode 3";  // the console's own mode, put back
+const char* const kUntouched = "cells as they were";
+const char* const kInPlace = "cursor where it stood";
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, CursorRequest,
     ::testing::Values(
-        Case{"a new size: the shape, then the size", {25, TRUE}, {70, TRUE}, true, false, TRUE,
-             {kVtOn, kBlock, kVtOff, "SetConsoleCursorInfo(70, shown)"}},
-        Case{"the size it has: another size first", {10, TRUE}, {10, FALSE}, true, false, TRUE,
-             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(9, hidden)", "SetConsoleCursorInfo(10, hidden)"}},
-        Case{"size 1, which has no smaller one", {1, TRUE}, {1, TRUE}, true, false, TRUE,
-             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(2, shown)", "SetConsoleCursorInfo(1, shown)"}},
-        Case{"size 0 is refused, and no shape goes out", {25, TRUE}, {0, TRUE}, true, false, FALSE,
-             {"SetConsoleCursorInfo(0, shown) refused"}},
-        Case{"size 101 is refused, and no shape goes out", {25, TRUE}, {101, FALSE}, true, false, FALSE,
-             {"SetConsoleCursorInfo(101, hidden) refused"}},
-        Case{"a console without VT: the size alone", {25, TRUE}, {70, TRUE}, false, false, TRUE,
-             {"SetConsoleMode(0x0007) refused", "SetConsoleCursorInfo(70, shown)"}},
-        Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {70, TRUE}, true, true, TRUE,
-             {kVtOn, kBlock, kVtOff, "SetConsoleCursorPosition(0, 21)", "WriteConsoleOutputCharacterW(5 at 15, 21)",
-              "WriteConsoleOutputAttribute(5 at 15, 21)", "SetConsoleCursorPosition(15, 21)",
-              "SetConsoleCursorInfo(70, shown)"}}),
+        // caretshow's three: the underline is not written twice, and the
+        // size it already has needs no change, as no shape came since.
+        Case{"wide, narrow, hidden", {25, TRUE}, {{70, TRUE}, {10, TRUE}, {10, FALSE}}, true, false,
+             {kVtOn, kBlock, kVtOff, "SetConsoleCursorInfo(70, shown)",
+              kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(10, shown)",
+              "SetConsoleCursorInfo(10, hidden)",
+              "results TTT", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
+        // A shape written over the size the console has: the size changes
+        // and comes back, so a classic console shows the size.
+        Case{"the size the console has at the start", {10, TRUE}, {{10, FALSE}}, true, false,
+             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(9, hidden)", "SetConsoleCursorInfo(10, hidden)",
+              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
+        Case{"size 1, which has no smaller one", {1, TRUE}, {{1, TRUE}}, true, false,
+             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(2, shown)", "SetConsoleCursorInfo(1, shown)",
+              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 1 shown"}},
+        Case{"sizes 0 and 101 are refused, and no shape goes out", {25, TRUE}, {{0, TRUE}, {101, FALSE}}, true, false,
+             {"SetConsoleCursorInfo(0, shown) refused", "SetConsoleCursorInfo(101, hidden) refused",
+              "results FF", kLeftAlone, kUntouched, kInPlace, "cursor 25 shown"}},
+        Case{"a console without VT: the size alone", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, false, false,
+             {"SetConsoleMode(0x0007) refused", "SetConsoleCursorInfo(70, shown)",
+              "SetConsoleMode(0x0007) refused", "SetConsoleCursorInfo(10, shown)",
+              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+        Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true,
+             true,
+             {kVtOn, kBlock, kVtOff, "SetConsoleCursorPosition(0, 21)", "WriteConsoleOutputW(15, 21 to 19, 21)",
+              "SetConsoleCursorPosition(15, 21)", "SetConsoleCursorInfo(70, shown)",
+              // Known now to move the cursor: a CR takes it to the row's start.
+              kVtOn, "WriteConsoleA(ESC[3 qCR)", kVtOff, "WriteConsoleOutputW(15, 21 to 19, 21)",
+              "SetConsoleCursorPosition(15, 21)", "SetConsoleCursorInfo(10, shown)",
+              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

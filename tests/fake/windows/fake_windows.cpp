@@ -14,20 +14,10 @@ std::string cell(COORD c) { return std::to_string(c.X) + ", " + std::to_string(c
 
 void record(const std::string& call) { console.calls.push_back(call); }
 
-// Copies `length` cells from `from` on, across the ends of rows, as the
-// console's own calls do.
-template <class T>
-DWORD copy_out(const std::vector<T>& cells, T* to, DWORD length, COORD from) {
-  DWORD n = 0;
-  for (std::size_t i = index(from); n < length && i < cells.size(); ++i) to[n++] = cells[i];
-  return n;
-}
-
-template <class T>
-DWORD copy_in(std::vector<T>& cells, const T* from, DWORD length, COORD at) {
-  DWORD n = 0;
-  for (std::size_t i = index(at); n < length && i < cells.size(); ++i) cells[i] = from[n++];
-  return n;
+// The cells of a region of one row, clipped to the row, as the console
+// clips it: each call says which region it then covered.
+void clip(SMALL_RECT* region) {
+  if (region->Right >= kCols) region->Right = kCols - 1;
 }
 
 }  // namespace
@@ -82,11 +72,15 @@ BOOL SetConsoleCursorPosition(HANDLE, COORD position) {
 BOOL WriteConsoleA(HANDLE, const void* text, DWORD length, DWORD* written, void*) {
   const std::string bytes(static_cast<const char*>(text), length);
   std::string shown;
-  for (char c : bytes) shown += c == '\x1b' ? std::string("ESC") : std::string(1, c);
+  for (char c : bytes) shown += c == '\x1b' ? std::string("ESC") : c == '\r' ? std::string("CR") : std::string(1, c);
   fake_windows::record("WriteConsoleA(" + shown + ")");
   const bool as_text = (console.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 || console.prints_vt;
   if (as_text) {
     for (char c : bytes) {
+      if (c == '\r') {
+        console.position.X = 0;
+        continue;
+      }
       console.chars[fake_windows::index(console.position)] = static_cast<unsigned char>(c);
       if (++console.position.X == fake_windows::kCols) {
         console.position.X = 0;
@@ -98,24 +92,24 @@ BOOL WriteConsoleA(HANDLE, const void* text, DWORD length, DWORD* written, void*
   return TRUE;
 }
 
-BOOL ReadConsoleOutputCharacterW(HANDLE, WCHAR* chars, DWORD length, COORD from, DWORD* read) {
-  *read = fake_windows::copy_out(console.chars, chars, length, from);
+BOOL ReadConsoleOutputW(HANDLE, CHAR_INFO* cells, COORD, COORD, SMALL_RECT* region) {
+  fake_windows::clip(region);
+  for (SHORT x = region->Left; x <= region->Right; ++x) {
+    const std::size_t i = fake_windows::index(COORD{x, region->Top});
+    cells[x - region->Left].Char.UnicodeChar = console.chars[i];
+    cells[x - region->Left].Attributes = console.attributes[i];
+  }
   return TRUE;
 }
 
-BOOL ReadConsoleOutputAttribute(HANDLE, WORD* attributes, DWORD length, COORD from, DWORD* read) {
-  *read = fake_windows::copy_out(console.attributes, attributes, length, from);
-  return TRUE;
-}
-
-BOOL WriteConsoleOutputCharacterW(HANDLE, const WCHAR* chars, DWORD length, COORD at, DWORD* written) {
-  fake_windows::record("WriteConsoleOutputCharacterW(" + std::to_string(length) + " at " + fake_windows::cell(at) + ")");
-  *written = fake_windows::copy_in(console.chars, chars, length, at);
-  return TRUE;
-}
-
-BOOL WriteConsoleOutputAttribute(HANDLE, const WORD* attributes, DWORD length, COORD at, DWORD* written) {
-  fake_windows::record("WriteConsoleOutputAttribute(" + std::to_string(length) + " at " + fake_windows::cell(at) + ")");
-  *written = fake_windows::copy_in(console.attributes, attributes, length, at);
+BOOL WriteConsoleOutputW(HANDLE, const CHAR_INFO* cells, COORD, COORD, SMALL_RECT* region) {
+  fake_windows::clip(region);
+  fake_windows::record("WriteConsoleOutputW(" + fake_windows::cell(COORD{region->Left, region->Top}) + " to " +
+                       fake_windows::cell(COORD{region->Right, region->Bottom}) + ")");
+  for (SHORT x = region->Left; x <= region->Right; ++x) {
+    const std::size_t i = fake_windows::index(COORD{x, region->Top});
+    console.chars[i] = cells[x - region->Left].Char.UnicodeChar;
+    console.attributes[i] = cells[x - region->Left].Attributes;
+  }
   return TRUE;
 }

@@ -35,6 +35,14 @@ struct CONSOLE_SCREEN_BUFFER_INFO {
   COORD dwMaximumWindowSize;
 };
 
+struct CHAR_INFO {
+  union {
+    WCHAR UnicodeChar;
+    char AsciiChar;
+  } Char;
+  WORD Attributes;
+};
+
 struct CONSOLE_CURSOR_INFO {
   DWORD dwSize;
   BOOL bVisible;
@@ -47,10 +55,8 @@ BOOL GetConsoleCursorInfo(HANDLE console, CONSOLE_CURSOR_INFO* info);
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
 BOOL WriteConsoleA(HANDLE console, const void* text, DWORD length, DWORD* written, void* reserved);
-BOOL ReadConsoleOutputCharacterW(HANDLE console, WCHAR* chars, DWORD length, COORD from, DWORD* read);
-BOOL ReadConsoleOutputAttribute(HANDLE console, WORD* attributes, DWORD length, COORD from, DWORD* read);
-BOOL WriteConsoleOutputCharacterW(HANDLE console, const WCHAR* chars, DWORD length, COORD at, DWORD* written);
-BOOL WriteConsoleOutputAttribute(HANDLE console, const WORD* attributes, DWORD length, COORD at, DWORD* written);
+BOOL ReadConsoleOutputW(HANDLE console, CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region);
+BOOL WriteConsoleOutputW(HANDLE console, const CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region);
 
 namespace fake_windows {
 
