@@ -30,13 +30,13 @@ bool no_memory = false;  // every allocation fails, as when memory has run out
 // cases are skipped.
 #ifndef __SANITIZE_ADDRESS__
 #define COUNTS_THE_HEAP 1
+// NOLINTBEGIN(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void __libc_free(void* p);
 
-// NOLINTBEGIN(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
 void* malloc(std::size_t size) {
   if (counting) ++allocations;
   return no_memory ? nullptr : __libc_malloc(size);
@@ -50,8 +50,8 @@ void* realloc(void* p, std::size_t size) {
   return no_memory ? nullptr : __libc_realloc(p, size);
 }
 void free(void* p) { __libc_free(p); }
-// NOLINTEND(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
 }
+// NOLINTEND(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
 #endif
 
 namespace {

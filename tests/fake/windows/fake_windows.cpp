@@ -33,7 +33,7 @@ BOOL GetConsoleMode(HANDLE, DWORD* mode) {
 
 BOOL SetConsoleMode(HANDLE, DWORD mode) {
   char call[48];
-  std::snprintf(call, sizeof call, "SetConsoleMode(0x%04X)", static_cast<unsigned>(mode));
+  (void)std::snprintf(call, sizeof call, "SetConsoleMode(0x%04X)", static_cast<unsigned>(mode));
   const bool refused = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && !console.takes_vt;
   fake_windows::record(std::string(call) + (refused ? " refused" : ""));
   if (refused) return FALSE;

@@ -3,6 +3,7 @@
 // console behaves as the test says (VT refused, or VT printed as text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,8 +69,8 @@ struct Console {
   DWORD mode = 0x0003;        // processed output, wrapping at the end of a row
   CONSOLE_CURSOR_INFO cursor{25, TRUE};
   COORD position{15, 21};
-  std::vector<WCHAR> chars = std::vector<WCHAR>(kCols * kRows, L'.');
-  std::vector<WORD> attributes = std::vector<WORD>(kCols * kRows, 0x07);
+  std::vector<WCHAR> chars = std::vector<WCHAR>(static_cast<std::size_t>(kCols) * kRows, L'.');
+  std::vector<WORD> attributes = std::vector<WORD>(static_cast<std::size_t>(kCols) * kRows, 0x07);
   std::vector<std::string> calls;  // every call that changes the console, in order
 };
 
