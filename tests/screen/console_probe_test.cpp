@@ -48,7 +48,7 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
     if (b.name == "wine") wine = b;
   }
   if (!wine) GTEST_SKIP() << "no Windows build to run (CONSOLE_WINDOWS=OFF, or Wine is not installed)";
-  if (c.host.window && screen::shell_output("command -v xvfb-run").empty()) {
+  if (c.host.window && !screen::installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
   }
   char tmpl[] = "/tmp/console-probe-XXXXXX";

@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool installed(const char* program) { return !screen::shell_output(std::string("command -v ") + program).empty(); }
-
 // Where a program runs in Emacs's terminal: the locale, and a TERM put in
 // place of Emacs's own (as a shell's start-up files may do), or none.
 struct Case {
@@ -114,7 +112,7 @@ class EmacsTerminal : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     for (const char* needed : {"emacs", "tmux"}) {
-      if (!installed(needed)) GTEST_SKIP() << needed << " is not installed";
+      if (!screen::installed(needed)) GTEST_SKIP() << needed << " is not installed";
     }
   }
 };

@@ -393,6 +393,8 @@ std::string shell_output(const std::string& command) {
   return out;
 }
 
+bool installed(const std::string& program) { return !shell_output("command -v " + program).empty(); }
+
 std::string utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {

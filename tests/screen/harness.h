@@ -152,6 +152,8 @@ std::string utf8(char32_t c);
 
 // What a shell command printed, without its last line end.
 std::string shell_output(const std::string& command);
+// Whether a program of that name is on the PATH.
+bool installed(const std::string& program);
 
 }  // namespace screen
 

@@ -45,7 +45,7 @@ class Multiplexer : public ::testing::TestWithParam<Host> {};
 
 TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   const Host& h = GetParam();
-  if (screen::shell_output(std::string("command -v ") + h.program).empty()) {
+  if (!screen::installed(h.program)) {
     GTEST_SKIP() << h.program << " is not installed";
   }
   char tmpl[] = "/tmp/multiplexer-XXXXXX";
