@@ -1,32 +1,56 @@
 #!/usr/bin/env bash
 # Builds the programs for this machine and for 32-bit Windows, and runs every
 # test: unit tables, the programs on a pseudo-terminal read by libvterm,
-# inside GNU screen and tmux, on a Linux console booted in QEMU, and the
-# Windows .exe files under Wine on the same pseudo-terminal.
-#
-# Installs what it needs with apt-get when it is missing and this is root;
-# otherwise prints the lines that install it. CONSOLE_WINDOWS=OFF leaves out
-# the Windows build and Wine.
+# inside GNU screen, tmux and Emacs, on a Linux console booted in QEMU, and
+# the Windows .exe files under Wine on the same pseudo-terminal.
+usage() {
+  cat <<'USAGE'
+usage: ./test.sh [--help]
+Builds the programs and every test in build/ (and the Windows programs in
+build-windows-x86/), then runs the tests.
+
+Needs CMake 3.25 or later, a C++20 compiler, make, pkg-config, libvterm and
+GoogleTest. GNU screen, tmux, Emacs, QEMU with a static busybox, the C
+library's locale sources, and for Windows MinGW-w64, Wine and Xvfb are the
+test hosts: each one that is missing is named, and its tests are skipped.
+As root with apt-get, whatever is missing is installed first.
+
+Environment:
+  CONSOLE_WINDOWS=OFF  leave out the Windows build and Wine
+  CONSOLE_JOBS=N       build and run N at a time (default: the processor count)
+  CONSOLE_WERROR=ON    compiler warnings are errors
+USAGE
+}
+case "${1-}" in
+  -h|--help) usage; exit 0 ;;
+  "") ;;
+  *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
 set -euo pipefail
 cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
-packages=(cmake g++ make pkg-config locales libgtest-dev libvterm-dev screen tmux emacs-nox qemu-system-x86 busybox-static)
-[ "$windows" = ON ] && packages+=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth)
 
 . tools/packages.sh
-need_packages "${packages[@]}"
+require cmake cxx make pkgconf vterm gtest
+want locales screen tmux emacs qemu busybox
+if [ "$windows" = ON ]; then
+  want mingw wine xvfb
+  case " $absent " in
+    *" mingw "*|*" wine "*) windows=OFF; echo "The Windows build and its tests are left out." >&2 ;;
+  esac
+fi
 
 werror=()
 [ -n "${CONSOLE_WERROR:-}" ] && werror=(-DCONSOLE_WERROR="$CONSOLE_WERROR")
 
 windows_dir=""
 if [ "$windows" = ON ]; then
-  cmake --preset windows-x86 "${werror[@]}"
+  cmake --preset windows-x86 ${werror[@]+"${werror[@]}"}
   cmake --build --preset windows-x86
   windows_dir="$PWD/build-windows-x86/bin"
 fi
 
-cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" "${werror[@]}"
+cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" ${werror[@]+"${werror[@]}"}
 cmake --build --preset default
 ctest --preset default

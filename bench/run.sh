@@ -9,6 +9,7 @@
 #     earlier commit's), runs under Wine beside this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/packages.sh
 runs=${1:-5}
 before=()
 [ -n "${2:-}" ] && before=(--windows-before "$2")

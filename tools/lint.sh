@@ -5,6 +5,7 @@
 # it makes if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/packages.sh
 
 cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 sources=$(git ls-files '*.cpp' | grep -v '^bench/')

@@ -4,6 +4,7 @@
 # (fortify, stack protector, relro and bind-now).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/packages.sh
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 CXXFLAGS="$CPPFLAGS $CXXFLAGS" cmake --preset package --fresh >/dev/null
 cmake --build --preset package --target caretshow loadbar package_documents

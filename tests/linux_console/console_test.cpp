@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -260,15 +262,23 @@ class Guest {
   // Sends one QMP command and waits for its answer.
   void command(const std::string& json) {
     if (qmp_ < 0) {
-      qmp_ = socket(AF_UNIX, SOCK_STREAM, 0);
+      // Kept only once connected, so that a failed try is tried again at
+      // the next command.
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd < 0) {
+        ADD_FAILURE() << "no socket for QMP: " << std::strerror(errno);
+        return;
+      }
       sockaddr_un addr{};
       addr.sun_family = AF_UNIX;
       std::string path = dir_ + "/qmp";
       path.copy(addr.sun_path, sizeof addr.sun_path - 1);
-      if (connect(qmp_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ADD_FAILURE() << "no QMP socket";
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ADD_FAILURE() << "no QMP socket at " << path << ": " << std::strerror(errno);
+        close(fd);
         return;
       }
+      qmp_ = fd;
       answer();  // the greeting
       send_line(R"({"execute": "qmp_capabilities"})");
       answer();

@@ -227,7 +227,17 @@ struct ScreenProps {
     switch (prop) {
       case VTERM_PROP_CURSORVISIBLE: s->visible_ = val->boolean != 0; break;
       case VTERM_PROP_CURSORSHAPE: s->shape_ = val->number; break;
-      case VTERM_PROP_TITLE: s->title_ = val->string ? val->string : ""; break;
+      case VTERM_PROP_TITLE:
+#if VTERM_VERSION_MAJOR > 0 || VTERM_VERSION_MINOR >= 2
+        // From 0.2 on a title arrives in fragments, the first marked initial
+        // and the last final; it is the title once the last has come.
+        if (val->string.initial) s->title_pending_.clear();
+        s->title_pending_.append(val->string.str, val->string.len);
+        if (val->string.final) s->title_ = s->title_pending_;
+#else
+        s->title_ = val->string ? val->string : "";
+#endif
+        break;
       default: break;
     }
     return 1;

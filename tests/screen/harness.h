@@ -80,7 +80,7 @@ class Pty {
  private:
   Options options_;
   std::chrono::microseconds cpu_time_{0};
-  std::chrono::steady_clock::time_point exit_time_{};
+  std::chrono::steady_clock::time_point exit_time_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -128,6 +128,7 @@ class Screen {
   bool visible_ = true;
   int shape_ = 1;
   std::string title_;
+  std::string title_pending_;  // a title still coming in fragments
 };
 
 // Bytes that fill every cell with `fill` in the given SGR colours and put the

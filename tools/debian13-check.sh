@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The README's two commands on a bare Debian 13: a minimal root made with
+# debootstrap, a fresh clone of this commit, ./demo.sh and then ./test.sh
+# run there as root, which install what they need with apt-get. Then the
+# .deb built here (tools/package-build.sh) is installed there with apt-get,
+# loadbar runs from /usr/bin and man shows its page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/packages.sh
+. tools/debian-root.sh
+require debootstrap git
+[ -f build-package/CPackConfig.cmake ] || tools/package-build.sh >/dev/null
+make_root trixie
+echo "Debian $(cat "$root/etc/debian_version") root in $root"
+
+in_root 'cd /src && ./demo.sh' > "$root/out" 2> "$root/err" || { tail -20 "$root/err" >&2; exit 1; }
+loadbar_bytes > "$root/want"
+cmp "$root/out" "$root/want"
+echo "Debian 13: ./demo.sh installed what it needs and ran loadbar"
+
+in_root "cd /src && CONSOLE_WERROR=${CONSOLE_WERROR:-ON} ./test.sh" > "$root/test.log" 2>&1 || {
+  tail -60 "$root/test.log" >&2
+  exit 1
+}
+grep -E 'tests passed|tests failed' "$root/test.log"
+grep -E '\(Skipped\)' "$root/test.log" || true
+echo "Debian 13: ./test.sh passed"
+
+(cd build-package && cpack -G DEB -B "$root/deb" >/dev/null)
+deb=$(cd "$root/deb" && ls consola_*.deb)
+in_root "apt-get install -y /deb/$deb man-db" >/dev/null 2>&1 || {
+  in_root "apt-get install -y /deb/$deb man-db" | tail -20 >&2
+  exit 1
+}
+in_root 'LC_ALL=C.UTF-8 loadbar' > "$root/out"
+cmp "$root/out" "$root/want"
+in_root 'MANWIDTH=80 man loadbar' > "$root/man" 2>&1
+grep -q 'PROGRAMA CARGANDO' "$root/man" || { head -20 "$root/man" >&2; exit 1; }
+echo "Debian 13: $deb installed with apt-get; loadbar ran from $(in_root 'command -v loadbar') and man loadbar showed its page"
