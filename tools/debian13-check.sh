@@ -28,8 +28,8 @@ echo "Debian 13: ./test.sh passed"
 
 (cd build-package && cpack -G DEB -B "$root/deb" >/dev/null)
 deb=$(cd "$root/deb" && ls consola_*.deb)
-in_root "apt-get install -y /deb/$deb man-db" >/dev/null 2>&1 || {
-  in_root "apt-get install -y /deb/$deb man-db" | tail -20 >&2
+in_root "apt-get install -y --no-install-recommends /deb/$deb man-db" >/dev/null 2>&1 || {
+  in_root "apt-get install -y --no-install-recommends /deb/$deb man-db" | tail -20 >&2
   exit 1
 }
 in_root 'LC_ALL=C.UTF-8 loadbar' > "$root/out"

@@ -22,19 +22,27 @@ chmod 755 "$work"
 # A PATH of links to every command this machine has, but dpkg's and apt's
 # (and, for the first run, cmake).
 path_without() {
-  local dir=$1 pattern=$2 d f
+  local dir=$1 d f
+  shift
   mkdir -p "$dir"
-  local IFS=:
-  for d in $PATH; do
+  for d in ${PATH//:/ }; do
     for f in "$d"/*; do
       [ -x "$f" ] && [ ! -d "$f" ] || continue
-      case ${f##*/} in $pattern) continue ;; esac
-      [ -e "$dir/${f##*/}" ] || ln -s "$f" "$dir/${f##*/}"
+      leave_out "${f##*/}" "$@" || [ -e "$dir/${f##*/}" ] || ln -s "$f" "$dir/${f##*/}"
     done
   done
 }
-path_without "$work/bin" 'dpkg*|apt*'
-path_without "$work/bin-nocmake" 'dpkg*|apt*|cmake'
+leave_out() {
+  local name=$1 pattern
+  shift
+  for pattern in "$@"; do
+    # shellcheck disable=SC2254 # the pattern is a glob
+    case $name in $pattern) return 0 ;; esac
+  done
+  return 1
+}
+path_without "$work/bin" 'dpkg*' 'apt*'
+path_without "$work/bin-nocmake" 'dpkg*' 'apt*' cmake
 git clone --quiet "$PWD" "$work/src"
 chown -R "$user" "$work/src"
 

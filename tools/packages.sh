@@ -107,8 +107,13 @@ install_missing_with_apt() {
     *:i386\ *) dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386 ;;
   esac
   apt-get update >&2
+  # Only what each package needs: a recommended mail server and the like
+  # only slow the install, and fail to configure in a bare root.
   # shellcheck disable=SC2086 # one word a package
-  DEBIAN_FRONTEND=noninteractive apt-get install -y $packages >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $packages >&2 || {
+    echo "apt-get could not install:$packages" >&2
+    exit 1
+  }
 }
 
 # Names each NEED in $missing and prints the lines that install them.

@@ -13,8 +13,9 @@
 //
 // What the requests learn of the console is kept for the rest of the run,
 // as every console call costs a round trip to the console: its output mode
-// (the programs never change it), the shape and size last set, whether a
-// shape has been written since, and whether writing one moves the cursor.
+// (the programs never change it) and whether it takes VT, the shape and
+// size last set, whether a shape has been written since, and whether
+// writing one moves the cursor.
 // So the size is made to change only where a shape could be left showing.
 #include <windows.h>
 
@@ -28,7 +29,7 @@ static_assert(BLINKING_UNDERLINE.size() == SHAPE_CELLS);
 
 enum Known { unknown, no, yes };
 
-Known has_mode = unknown;  // whether the console has an output mode, which VT processing goes into
+Known takes_vt = unknown;  // whether the console takes VT processing into its output mode
 DWORD console_mode = 0;    // the console's output mode, read at the first request
 std::string_view shape_set;     // the shape last written; the same shape again changes nothing
 DWORD size_set = 0;             // the size last set; 0: not known yet
@@ -42,24 +43,36 @@ constexpr char CR = '\r';
 // consoles take the mode and then print the bytes as text (Wine's console
 // window), or pass them on and count them as cells written all the same
 // (Wine's console on a terminal): there the cells the bytes covered get
-// back what they held, and the cursor its place. A real Windows console
-// does not move the cursor: once the first shape has shown that, no cell
-// is read again. (A shape written at the end of a row would spill into the
-// next, which is not put back; the programs never change the cursor there.)
+// back what they held, and the cursor its place. So until a shape has
+// shown that the console does not move the cursor (a real Windows console),
+// the cells are read first, and where they cannot be read no shape goes
+// out: the size alone is sent, as to a console without VT. (A shape written
+// at the end of a row would spill into the next, which is not put back;
+// the programs never change the cursor there.)
 void send_shape(HANDLE console, std::string_view shape) {
   if (shape == shape_set) return;
-  if (has_mode == unknown) has_mode = GetConsoleMode(console, &console_mode) ? yes : no;
-  if (has_mode == no || !SetConsoleMode(console, console_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    return;  // no VT here (Windows before 10): the size alone, as always
+  if (takes_vt == unknown && !GetConsoleMode(console, &console_mode)) takes_vt = no;
+  if (takes_vt == no) return;
+  // Refused once (Windows before 10, the legacy console), never asked again.
+  if (!SetConsoleMode(console, console_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    takes_vt = no;
+    return;
   }
+  takes_vt = yes;
   CONSOLE_SCREEN_BUFFER_INFO before{};
   CHAR_INFO cells[SHAPE_CELLS];
   SMALL_RECT region{};
-  bool kept = false;
-  if (shape_moves != no && GetConsoleScreenBufferInfo(console, &before)) {
-    const COORD at = before.dwCursorPosition;
-    region = SMALL_RECT{at.X, at.Y, static_cast<SHORT>(at.X + SHAPE_CELLS - 1), at.Y};
-    kept = ReadConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region) != 0;
+  if (shape_moves != no) {
+    bool kept = GetConsoleScreenBufferInfo(console, &before) != 0;
+    if (kept) {
+      const COORD at = before.dwCursorPosition;
+      region = SMALL_RECT{at.X, at.Y, static_cast<SHORT>(at.X + SHAPE_CELLS - 1), at.Y};
+      kept = ReadConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region) != 0;
+    }
+    if (!kept) {
+      SetConsoleMode(console, console_mode);
+      return;
+    }
   }
   // Where a shape is known to move the cursor, a CR after it takes the
   // cursor to the start of its row, which the repair below needs.
@@ -73,15 +86,19 @@ void send_shape(HANDLE console, std::string_view shape) {
   shape_set = shape;
   shape_since_size = true;
 
-  if (shape_moves == unknown && kept) {
+  if (shape_moves == unknown) {
     CONSOLE_SCREEN_BUFFER_INFO after;
-    shape_moves = GetConsoleScreenBufferInfo(console, &after) &&
-                          (after.dwCursorPosition.X != before.dwCursorPosition.X ||
-                           after.dwCursorPosition.Y != before.dwCursorPosition.Y)
-                      ? yes
-                      : no;
+    if (GetConsoleScreenBufferInfo(console, &after)) {
+      shape_moves = after.dwCursorPosition.X != before.dwCursorPosition.X ||
+                            after.dwCursorPosition.Y != before.dwCursorPosition.Y
+                        ? yes
+                        : no;
+    }
   }
-  if (shape_moves == yes && kept) {
+  // Put back what was read, unless the console is known to have printed
+  // nothing (where that could not be told, putting the cells back does no
+  // harm).
+  if (shape_moves != no) {
     // Wine's on a terminal also loses track of where the terminal's cursor
     // stands, and moves it by what it believes: the start of the row, which
     // it reaches with a CR, puts the two in step before the cells go back.
@@ -94,7 +111,8 @@ void send_shape(HANDLE console, std::string_view shape) {
 }  // namespace
 
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  if (info == nullptr || info->dwSize < 1 || info->dwSize > 100) {
+  if (info == nullptr) return FALSE;  // no record to hand on
+  if (info->dwSize < 1 || info->dwSize > 100) {
     return SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
   }
   send_shape(console, cursor_shape(info->dwSize));

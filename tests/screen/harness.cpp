@@ -82,6 +82,10 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
       int null = open("/dev/null", O_RDONLY);
       dup2(null, 0);
     }
+    if (!o.output_file.empty()) {
+      int file = open(o.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, 1);
+    }
     closefrom(3);
     if (o.address_space != 0) {
       // One layout for every run, so that a limit is met or not the same

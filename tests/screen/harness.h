@@ -28,6 +28,7 @@ struct Options {
   bool onlcr = true;                    // the driver turns a line end into CR LF
   bool line_mode = true;                // false: out of line mode with MIN 0, so a read of it
                                         // returns nothing at once while no key is waiting
+  std::string output_file;              // standard output to this file instead of the terminal
   std::string before;                   // what the screen showed before the run
   std::vector<std::string> env;         // more NAME=value entries
   unsigned long address_space = 0;      // bytes of address space the program may have; 0: no limit

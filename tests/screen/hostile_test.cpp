@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <thread>
@@ -201,37 +203,55 @@ TEST(NonBlocking, AStalledTerminalIsWaitedOn) {
 // A terminal left non-blocking, or out of line mode with MIN 0, where a
 // read finds nothing at once while no key is waiting: each pause waits for
 // its number, typed a while after the caption appears, and ends only when
-// it comes.
+// it comes; with the output in a file too, where only the terminal that is
+// read can say so.
 TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
   struct Left {
     const char* name;
     bool nonblocking;
     bool line_mode;
+    bool output_to_file;
   } cases[] = {
-      {"non-blocking", true, true},
-      {"MIN 0", false, false},
-      {"non-blocking, MIN 0", true, false},
+      {"non-blocking", true, true, false},
+      {"MIN 0", false, false, false},
+      {"non-blocking, MIN 0", true, false, false},
+      {"MIN 0, output to a file", false, false, true},
   };
   for (const Left& c : cases) {
     SCOPED_TRACE(c.name);
     Options o = posix().options(80, 40);
     o.nonblocking = c.nonblocking;
     o.line_mode = c.line_mode;
+    if (c.output_to_file) o.output_file = ::testing::TempDir() + "caretshow-output";
     Pty pty(posix().argv("caretshow"), o);
+    // What the program has written: on the screen, or in the file.
+    auto shown = [&](const char* text) {
+      if (!c.output_to_file) return pty.screen().contains(text);
+      std::ifstream in(o.output_file);
+      return std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos;
+    };
     const char* captions[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+    auto wait_shown = [&](const char* text) {
+      for (int tries = 0; tries < 1000; ++tries) {
+        if (shown(text)) return true;
+        pty.pump(10ms);
+      }
+      return false;
+    };
     for (int i = 0; i < 3; ++i) {
-      ASSERT_TRUE(pty.wait_shown(captions[i])) << pty.screen().dump();
+      ASSERT_TRUE(wait_shown(captions[i])) << pty.screen().dump();
       ASSERT_TRUE(pty.wait_reading());
       std::this_thread::sleep_for(300ms);
       pty.pump(0ms);
       if (i < 2) {
-        EXPECT_FALSE(pty.screen().contains(captions[i + 1])) << "pause " << i + 1 << " did not wait";
+        EXPECT_FALSE(shown(captions[i + 1])) << "pause " << i + 1 << " did not wait";
       }
       pty.type(std::to_string(i + 1) + "\r");
     }
     ASSERT_EQ(pty.wait_exit(), 0);
-    for (const char* shown : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
-      EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+    if (c.output_to_file) continue;  // the numbers were echoed on the terminal, not into the file
+    for (const char* typed : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
+      EXPECT_TRUE(shown(typed)) << typed << "\n" << pty.screen().dump();
     }
   }
 }

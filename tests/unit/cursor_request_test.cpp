@@ -27,6 +27,7 @@ struct Case {
   std::vector<CONSOLE_CURSOR_INFO> requests;  // made one after the other
   bool takes_vt;
   bool prints_vt;
+  int reads_granted;  // cell reads the console answers before it refuses them; -1: all
   Calls calls;
 };
 
@@ -44,6 +45,7 @@ Calls run(const Case& c) {
     console.cursor = c.before;
     console.takes_vt = c.takes_vt;
     console.prints_vt = c.prints_vt;
+    console.reads_granted = c.reads_granted;
     const fake_windows::Console start = console;
     std::string results;
     for (const CONSOLE_CURSOR_INFO& request : c.requests) {
@@ -84,43 +86,76 @@ const char* const kVtOn = "SetConsoleMode(0x0007)";
 const char* const kVtOff = "SetConsoleMode(0x0003)";
 const char* const kBlock = "WriteConsoleA(ESC[1 q)";
 const char* const kUnderline = "WriteConsoleA(ESC[3 q)";
+const char* const kMode = "GetConsoleMode";
+const char* const kWhere = "GetConsoleScreenBufferInfo";
+const char* const kSize = "GetConsoleCursorInfo";
+const char* const kRead = "ReadConsoleOutputW(15, 21 to 19, 21)";
+const char* const kReadRefused = "ReadConsoleOutputW(15, 21 to 19, 21) refused";
+const char* const kPutBack = "WriteConsoleOutputW(15, 21 to 19, 21)";
 const char* const kLeftAlone = "mode 3";  // the console's own mode, put back
 const char* const kUntouched = "cells as they were";
 const char* const kInPlace = "cursor where it stood";
 
+// Each row pins every call, reads included: what the request learnt once
+// (the mode, the size, whether a shape moves the cursor) is not asked again.
 INSTANTIATE_TEST_SUITE_P(
     Windows, CursorRequest,
     ::testing::Values(
-        // caretshow's three: the underline is not written twice, and the
-        // size it already has needs no change, as no shape came since.
-        Case{"wide, narrow, hidden", {25, TRUE}, {{70, TRUE}, {10, TRUE}, {10, FALSE}}, true, false,
-             {kVtOn, kBlock, kVtOff, "SetConsoleCursorInfo(70, shown)",
+        // caretshow's three on a real console: the cells are read once, until
+        // the first shape shows that nothing moved; the underline is not
+        // written twice, and the size it already has needs no change, as no
+        // shape came since.
+        Case{"wide, narrow, hidden", {25, TRUE}, {{70, TRUE}, {10, TRUE}, {10, FALSE}}, true, false, -1,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(70, shown)",
               kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(10, shown)",
               "SetConsoleCursorInfo(10, hidden)",
               "results TTT", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
         // A shape written over the size the console has: the size changes
         // and comes back, so a classic console shows the size.
-        Case{"the size the console has at the start", {10, TRUE}, {{10, FALSE}}, true, false,
-             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(9, hidden)", "SetConsoleCursorInfo(10, hidden)",
-              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
-        Case{"size 1, which has no smaller one", {1, TRUE}, {{1, TRUE}}, true, false,
-             {kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(2, shown)", "SetConsoleCursorInfo(1, shown)",
-              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 1 shown"}},
+        Case{"the size the console has at the start", {10, TRUE}, {{10, FALSE}}, true, false, -1,
+             {kMode, kVtOn, kWhere, kRead, kUnderline, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(9, hidden)",
+              "SetConsoleCursorInfo(10, hidden)", "results T", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
+        // Both ends of the sizes the console takes.
+        Case{"size 1, which has no smaller one", {1, TRUE}, {{1, TRUE}}, true, false, -1,
+             {kMode, kVtOn, kWhere, kRead, kUnderline, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(2, shown)",
+              "SetConsoleCursorInfo(1, shown)", "results T", kLeftAlone, kUntouched, kInPlace, "cursor 1 shown"}},
+        Case{"size 100, a block", {25, TRUE}, {{100, TRUE}}, true, false, -1,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(100, shown)",
+              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 100 shown"}},
         Case{"sizes 0 and 101 are refused, and no shape goes out", {25, TRUE}, {{0, TRUE}, {101, FALSE}}, true, false,
+             -1,
              {"SetConsoleCursorInfo(0, shown) refused", "SetConsoleCursorInfo(101, hidden) refused",
               "results FF", kLeftAlone, kUntouched, kInPlace, "cursor 25 shown"}},
-        Case{"a console without VT: the size alone", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, false, false,
-             {"SetConsoleMode(0x0007) refused", "SetConsoleCursorInfo(70, shown)",
-              "SetConsoleMode(0x0007) refused", "SetConsoleCursorInfo(10, shown)",
-              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+        // VT refused once is not asked for again.
+        Case{"a console without VT: the size alone", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, false, false, -1,
+             {kMode, "SetConsoleMode(0x0007) refused", kSize, "SetConsoleCursorInfo(70, shown)",
+              "SetConsoleCursorInfo(10, shown)", "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
         Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true,
-             true,
-             {kVtOn, kBlock, kVtOff, "SetConsoleCursorPosition(0, 21)", "WriteConsoleOutputW(15, 21 to 19, 21)",
-              "SetConsoleCursorPosition(15, 21)", "SetConsoleCursorInfo(70, shown)",
+             true, -1,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, "SetConsoleCursorPosition(0, 21)", kPutBack,
+              "SetConsoleCursorPosition(15, 21)", kSize, "SetConsoleCursorInfo(70, shown)",
               // Known now to move the cursor: a CR takes it to the row's start.
-              kVtOn, "WriteConsoleA(ESC[3 qCR)", kVtOff, "WriteConsoleOutputW(15, 21 to 19, 21)",
+              kVtOn, kWhere, kRead, "WriteConsoleA(ESC[3 qCR)", kVtOff, kPutBack,
               "SetConsoleCursorPosition(15, 21)", "SetConsoleCursorInfo(10, shown)",
+              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+        // Cells that cannot be read cannot be put back: no shape goes there,
+        // and the cursor stays where the program put it.
+        Case{"the cells cannot be read at the first request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 0,
+             {kMode, kVtOn, kWhere, kReadRefused, kVtOff, kSize, "SetConsoleCursorInfo(70, shown)",
+              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)",
+              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+        Case{"the cells cannot be read at a later request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 1,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, "SetConsoleCursorPosition(0, 21)", kPutBack,
+              "SetConsoleCursorPosition(15, 21)", kSize, "SetConsoleCursorInfo(70, shown)",
+              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)",
               "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A null record is no request: nothing reaches the console.
+TEST(CursorRequestRecord, NullIsRefusedWithoutACall) {
+  fake_windows::console.calls.clear();
+  EXPECT_EQ(set_cursor_info(nullptr, nullptr), FALSE);
+  EXPECT_EQ(fake_windows::console.calls, Calls{});
+}
 
 }  // namespace

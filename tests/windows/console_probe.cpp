@@ -87,21 +87,48 @@ COORD cursor_cell() {
   return info.dwCursorPosition;
 }
 
-// No cell holds a byte of a VT request printed as text.
-void expect_no_request_text(const Buffer& b) {
-  for (int row = 0; row < b.rows; ++row) {
-    std::wstring line = b.text(0, row, b.cols);
-    for (const wchar_t* piece : {L"[1 q", L"[3 q", L"\x1b", L"\x2190", L"[?25"}) {
-      if (line.find(piece) != std::wstring::npos) {
-        fail("row " + std::to_string(row) + " holds " + narrow(piece) + " of a VT request: " + narrow(line));
-      }
+// The buffer as the plan has it: every cell blank in 0x07, as the probe
+// left it, but those the program writes.
+struct Want {
+  int cols, rows;
+  std::vector<CHAR_INFO> cells;
+  Want(int c, int r) : cols(c), rows(r), cells(static_cast<size_t>(c) * r) {
+    for (CHAR_INFO& cell : cells) {
+      cell.Char.UnicodeChar = L' ';
+      cell.Attributes = 0x07;
     }
   }
-}
+  void put(int col, int row, const std::wstring& text, WORD attribute = 0x07) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      CHAR_INFO& cell = cells[static_cast<size_t>(row) * cols + col + i];
+      cell.Char.UnicodeChar = text[i];
+      cell.Attributes = attribute;
+    }
+  }
+};
 
-void expect_text(const Buffer& b, int col, int row, const std::wstring& text, const char* what) {
-  std::wstring shown = b.text(col, row, static_cast<int>(text.size()));
-  if (shown != text) fail(std::string(what) + " at " + cell_name(col, row) + ": \"" + narrow(shown) + "\"");
+// Every cell of the buffer is as planned: a byte of a VT request printed as
+// text, or a cell written twice, fails wherever it is.
+void expect_buffer(const Buffer& b, const Want& want, const std::string& which) {
+  if (b.cols < want.cols || b.rows < want.rows) {
+    fail(which + "the buffer is " + std::to_string(b.cols) + " x " + std::to_string(b.rows));
+    return;
+  }
+  int wrong = 0;
+  for (int row = 0; row < want.rows; ++row) {
+    for (int col = 0; col < want.cols; ++col) {
+      const CHAR_INFO& got = b.at(col, row);
+      const CHAR_INFO& w = want.cells[static_cast<size_t>(row) * want.cols + col];
+      if (got.Char.UnicodeChar == w.Char.UnicodeChar && got.Attributes == w.Attributes) continue;
+      if (++wrong > 12) continue;
+      char line[200];
+      std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", col,
+                    row, static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
+                    static_cast<unsigned>(w.Char.UnicodeChar), static_cast<unsigned>(w.Attributes));
+      fail(which + line + "; the row reads \"" + narrow(b.text(0, row, b.cols)) + "\"");
+    }
+  }
+  if (wrong > 12) fail(which + std::to_string(wrong) + " cells in all are not as planned");
 }
 
 // Waits up to 20 s for `ready`.
@@ -138,7 +165,7 @@ struct Caption {
 const Caption kMiddle{20, 20, L"Estoy en el medio"};
 const Caption kNextLine{0, 21, L"Siguiente linea"};
 
-void caretshow(HANDLE process) {
+void caretshow(HANDLE process, int cols, int rows) {
   struct Pause {
     Caption caption;
     DWORD size;
@@ -149,7 +176,9 @@ void caretshow(HANDLE process) {
       {{10, 10, L"estoy mas arriba y con un cursor angosto "}, 10, TRUE, L"42"},
       {{30, 12, L"estoy mas a la derecha y sin cursor "}, 10, FALSE, L"7"},
   };
-  std::vector<Caption> shown = {kMiddle, kNextLine};
+  Want want(cols, rows);
+  want.put(kMiddle.col, kMiddle.row, kMiddle.text);
+  want.put(kNextLine.col, kNextLine.row, kNextLine.text);
   for (const Pause& p : pauses) {
     const int end = p.caption.col + static_cast<int>(std::wcslen(p.caption.text));
     const std::string which = "pause \"" + narrow(p.caption.text) + "\": ";
@@ -162,29 +191,24 @@ void caretshow(HANDLE process) {
       fail(which + "never reached; the cursor is at " + cell_name(cursor_cell().X, cursor_cell().Y));
       return;
     }
-    shown.push_back(p.caption);
+    want.put(p.caption.col, p.caption.row, p.caption.text);
     CONSOLE_CURSOR_INFO cursor{};
     GetConsoleCursorInfo(out, &cursor);
     if (cursor.dwSize != p.size || (cursor.bVisible != 0) != (p.visible != 0)) {
       fail(which + "the cursor has size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden"));
     }
-    Buffer b = read_buffer();
-    for (const Caption& c : shown) expect_text(b, c.col, c.row, c.text, "caption");
-    expect_no_request_text(b);
+    expect_buffer(read_buffer(), want, which);
     char title[256] = {};
     GetConsoleTitleA(title, sizeof title);
     if (std::strcmp(title, "Cambios en el cursor") != 0) fail(which + "the title is \"" + title + "\"");
     type(std::wstring(p.typed) + L"\r");
+    want.put(end, p.caption.row, p.typed);  // echoed after the caption
   }
   if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
     fail("caretshow did not end after its three pauses");
     return;
   }
-  Buffer b = read_buffer();
-  for (const Pause& p : pauses) {
-    expect_text(b, p.caption.col, p.caption.row, std::wstring(p.caption.text) + p.typed, "caption and number");
-  }
-  expect_no_request_text(b);
+  expect_buffer(read_buffer(), want, "at the end: ");
 }
 
 // How a code page 437 byte that msvcrt's putchar writes shows in a cell:
@@ -199,42 +223,20 @@ wchar_t glyph(unsigned char byte) {
   return shown;
 }
 
-void loadbar(HANDLE process) {
+void loadbar(HANDLE process, int cols, int rows) {
   if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
     fail("loadbar did not end");
     return;
   }
-  Buffer b = read_buffer();
-  struct Cell {
-    int col, row;
-    unsigned char byte;
-    WORD attribute;
-  };
-  std::vector<Cell> plan;
-  for (int i = 0; i < 17; ++i) plan.push_back({28 + i, 5, static_cast<unsigned char>("PROGRAMA CARGANDO"[i]), 0x0E});
-  plan.push_back({0, 8, 218, 0x0A});
-  plan.push_back({79, 8, 191, 0x0A});
-  plan.push_back({0, 9, 179, 0x0A});
-  plan.push_back({79, 9, 179, 0x0A});
-  plan.push_back({0, 10, 192, 0x0A});
-  plan.push_back({79, 10, 217, 0x0A});
-  for (int i = 1; i <= 78; ++i) {
-    plan.push_back({i, 8, 196, 0x0A});
-    plan.push_back({i, 10, 196, 0x0A});
-    plan.push_back({i, 9, 219, 0x0C});
-  }
-  int wrong = 0;
-  for (const Cell& c : plan) {
-    const CHAR_INFO& got = b.at(c.col, c.row);
-    const wchar_t want = glyph(c.byte);
-    if ((got.Char.UnicodeChar != want || got.Attributes != c.attribute) && ++wrong <= 12) {
-      char line[160];
-      std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", c.col,
-                    c.row, static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
-                    static_cast<unsigned>(want), static_cast<unsigned>(c.attribute));
-      fail(line);
-    }
-  }
+  Want want(cols, rows);
+  want.put(28, 5, L"PROGRAMA CARGANDO", 0x0E);
+  const std::wstring edge(78, glyph(196));
+  want.put(0, 8, glyph(218) + edge + glyph(191), 0x0A);
+  want.put(0, 9, std::wstring(1, glyph(179)), 0x0A);
+  want.put(1, 9, std::wstring(78, glyph(219)), 0x0C);
+  want.put(79, 9, std::wstring(1, glyph(179)), 0x0A);
+  want.put(0, 10, glyph(192) + edge + glyph(217), 0x0A);
+  expect_buffer(read_buffer(), want, "");
   CONSOLE_SCREEN_BUFFER_INFO info;
   GetConsoleScreenBufferInfo(out, &info);
   if (info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 20) {
@@ -244,7 +246,6 @@ void loadbar(HANDLE process) {
   CONSOLE_CURSOR_INFO cursor{};
   GetConsoleCursorInfo(out, &cursor);
   if (!cursor.bVisible) fail("the cursor is hidden");
-  expect_no_request_text(b);
 }
 
 }  // namespace
@@ -279,6 +280,8 @@ int main(int argc, char** argv) {
   SetConsoleTextAttribute(out, 0x07);
   SetConsoleCursorPosition(out, COORD{0, 0});
   FlushConsoleInputBuffer(in);
+  GetConsoleScreenBufferInfo(out, &info);  // the size the console took
+  size = info.dwSize;
 
   std::string command = "\"";
   command += argv[1];
@@ -293,9 +296,9 @@ int main(int argc, char** argv) {
   }
   const std::string program = argv[1];
   if (program.find("caretshow") != std::string::npos) {
-    caretshow(child.hProcess);
+    caretshow(child.hProcess, size.X, size.Y);
   } else {
-    loadbar(child.hProcess);
+    loadbar(child.hProcess, size.X, size.Y);
   }
   DWORD status = 1;
   if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &status);

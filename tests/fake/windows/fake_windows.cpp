@@ -27,6 +27,7 @@ void clip(SMALL_RECT* region) {
 using fake_windows::console;
 
 BOOL GetConsoleMode(HANDLE, DWORD* mode) {
+  fake_windows::record("GetConsoleMode");
   *mode = console.mode;
   return TRUE;
 }
@@ -42,6 +43,7 @@ BOOL SetConsoleMode(HANDLE, DWORD mode) {
 }
 
 BOOL GetConsoleScreenBufferInfo(HANDLE, CONSOLE_SCREEN_BUFFER_INFO* info) {
+  fake_windows::record("GetConsoleScreenBufferInfo");
   *info = CONSOLE_SCREEN_BUFFER_INFO{};
   info->dwSize = COORD{fake_windows::kCols, fake_windows::kRows};
   info->dwCursorPosition = console.position;
@@ -50,6 +52,7 @@ BOOL GetConsoleScreenBufferInfo(HANDLE, CONSOLE_SCREEN_BUFFER_INFO* info) {
 }
 
 BOOL GetConsoleCursorInfo(HANDLE, CONSOLE_CURSOR_INFO* info) {
+  fake_windows::record("GetConsoleCursorInfo");
   *info = console.cursor;
   return TRUE;
 }
@@ -93,6 +96,11 @@ BOOL WriteConsoleA(HANDLE, const void* text, DWORD length, DWORD* written, void*
 }
 
 BOOL ReadConsoleOutputW(HANDLE, CHAR_INFO* cells, COORD, COORD, SMALL_RECT* region) {
+  const bool refused = console.reads_granted == 0;
+  if (console.reads_granted > 0) --console.reads_granted;
+  fake_windows::record("ReadConsoleOutputW(" + fake_windows::cell(COORD{region->Left, region->Top}) + " to " +
+                       fake_windows::cell(COORD{region->Right, region->Bottom}) + ")" + (refused ? " refused" : ""));
+  if (refused) return FALSE;
   fake_windows::clip(region);
   for (SHORT x = region->Left; x <= region->Right; ++x) {
     const std::size_t i = fake_windows::index(COORD{x, region->Top});

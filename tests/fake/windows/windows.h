@@ -1,6 +1,6 @@
 // A console of the Windows API's shape, for the cursor request built on
-// this machine: each call that changes the console is recorded, and the
-// console behaves as the test says (VT refused, or VT printed as text).
+// this machine: every call is recorded, reads too, and the console behaves
+// as the test says (VT refused, VT printed as text, cell reads refused).
 #pragma once
 
 #include <cstddef>
@@ -71,7 +71,8 @@ struct Console {
   COORD position{15, 21};
   std::vector<WCHAR> chars = std::vector<WCHAR>(static_cast<std::size_t>(kCols) * kRows, L'.');
   std::vector<WORD> attributes = std::vector<WORD>(static_cast<std::size_t>(kCols) * kRows, 0x07);
-  std::vector<std::string> calls;  // every call that changes the console, in order
+  int reads_granted = -1;     // cell reads answered before the rest are refused; -1: all
+  std::vector<std::string> calls;  // every call, in order
 };
 
 extern Console console;
