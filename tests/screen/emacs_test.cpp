@@ -48,7 +48,11 @@ class EmacsTerm {
       program = script;
     }
     const std::string elisp = "(progn (menu-bar-mode -1) (term \\\"" + program + "\\\"))";
-    tmux("new-session -d -x 90 -y 40 \"LANG=" + lang + " emacs -nw -Q --eval '" + elisp + "'\"", lang);
+    // A home of its own: Emacsen started together would race to write
+    // their native-code cache into one ~/.emacs.d, and one that loses
+    // shows the error instead of the terminal.
+    tmux("new-session -d -x 90 -y 40 \"HOME=" + dir_ + " LANG=" + lang + " emacs -nw -Q --eval '" + elisp + "'\"",
+         lang);
   }
   ~EmacsTerm() {
     tmux("kill-server");

@@ -278,7 +278,7 @@ Cell Screen::cell(int col, int row) const {
   VTermScreenCell c{};
   vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row, col}, &c);
   return Cell{c.chars[0] ? c.chars[0] : U' ', colour_index(c.fg, true), colour_index(c.bg, false),
-              c.attrs.reverse != 0};
+              c.attrs.reverse != 0, c.attrs.bold != 0};
 }
 
 std::string Screen::row_text(int row) const {

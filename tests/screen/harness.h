@@ -98,6 +98,7 @@ struct Cell {
   int fg;
   int bg;
   bool reverse;
+  bool bold = false;
 };
 
 // A terminal screen: the pre-fill, if any, then the bytes replayed at once

@@ -256,6 +256,43 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
   }
 }
 
+// A locale that is not installed: the codeset is read from its name, in
+// the C library's order, LC_ALL, then LC_CTYPE, then LANG, each only where
+// it is set and not empty. Seen in the frame: UTF-8 pieces, or DEC lines.
+TEST(LocaleNotInstalled, TheCodesetComesFromTheFirstNameSet) {
+  struct Names {
+    const char* lc_all;  // nullptr: not set
+    const char* lc_ctype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"xx_XX.UTF-8", "xx_XX.ISO-8859-1", "xx_XX.ISO-8859-1", true},
+      {"xx_XX.ISO-8859-1", "xx_XX.UTF-8", "xx_XX.UTF-8", false},
+      {"", "xx_XX.UTF-8", "xx_XX.ISO-8859-1", true},
+      {nullptr, "xx_XX.ISO-8859-1", "xx_XX.UTF-8", false},
+      {nullptr, "", "xx_XX.UTF-8", true},
+      {nullptr, nullptr, "xx_XX.UTF-8", true},
+  };
+  // All at once: each run is the bar's six seconds.
+  std::vector<std::unique_ptr<Pty>> runs;
+  for (const Names& c : cases) {
+    Options o = posix().options(80, 25);
+    o.lang = c.lang;
+    if (c.lc_all != nullptr) o.env.push_back(std::string("LC_ALL=") + c.lc_all);
+    if (c.lc_ctype != nullptr) o.env.push_back(std::string("LC_CTYPE=") + c.lc_ctype);
+    runs.push_back(std::make_unique<Pty>(posix().argv("loadbar"), o));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Names& c = cases[i];
+    SCOPED_TRACE(std::string("LC_ALL=") + (c.lc_all ? c.lc_all : "(unset)") +
+                 " LC_CTYPE=" + (c.lc_ctype ? c.lc_ctype : "(unset)") + " LANG=" + c.lang);
+    ASSERT_EQ(runs[i]->wait_exit(), 0);
+    const std::string& out = runs[i]->transcript();
+    EXPECT_EQ(out.find("┌") != std::string::npos, c.utf8);
+    EXPECT_EQ(out.find("\x1b(0l") != std::string::npos, !c.utf8);
+  }
+}
+
 // A resize in the middle of the bar: the moves after it follow the new size,
 // so no move beyond column 40 is sent once the terminal is 40 wide.
 TEST(Resize, TheNewSizeGovernsTheMovesAfterIt) {

@@ -2,6 +2,8 @@
 // the frame and the bar, cell by cell and colour by colour, and its pacing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "harness.h"
 #include "programs.h"
 
@@ -131,6 +133,39 @@ TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
               GetParam().in_file(bytes))
         << lang;
     EXPECT_EQ(status, 0);
+  }
+}
+
+// A VT100 or VT220 has no colours: a light colour shows as bold, and the
+// block, which it has no glyph for, as a reverse-video space. Every cell of
+// the frame and of the bar, to the last, keeps that.
+TEST(LoadbarOnAVt100, EveryCellOfTheFrameAndTheBarIsBold) {
+  std::vector<std::unique_ptr<Pty>> runs;
+  const char* terms[] = {"vt100", "vt220"};
+  for (const char* term : terms) {
+    Options o = programs::builds().front().options(80, 25);
+    o.term = term;
+    o.lang = "C";
+    runs.push_back(std::make_unique<Pty>(programs::builds().front().argv("loadbar"), o));
+  }
+  for (std::size_t t = 0; t < runs.size(); ++t) {
+    SCOPED_TRACE(terms[t]);
+    ASSERT_EQ(runs[t]->wait_exit(), 0);
+    const Screen& s = runs[t]->screen();
+    for (int col = 0; col < 80; ++col) {
+      for (int row : {8, 10}) {
+        EXPECT_EQ(s.cell(col, row).ch, col == 0 ? (row == 8 ? U'┌' : U'└') : col == 79 ? (row == 8 ? U'┐' : U'┘') : U'─')
+            << "frame (" << col << ", " << row << ")";
+        EXPECT_TRUE(s.cell(col, row).bold && !s.cell(col, row).reverse) << "frame (" << col << ", " << row << ")";
+      }
+      const screen::Cell bar = s.cell(col, 9);
+      if (col == 0 || col == 79) {
+        EXPECT_EQ(bar.ch, U'│') << "side (" << col << ", 9)";
+        EXPECT_TRUE(bar.bold && !bar.reverse) << "side (" << col << ", 9)";
+      } else {
+        EXPECT_TRUE(bar.ch == U' ' && bar.reverse && bar.bold) << "bar cell (" << col << ", 9)";
+      }
+    }
   }
 }
 

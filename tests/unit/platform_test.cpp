@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,10 +25,11 @@ bool no_memory = false;  // every allocation fails, as when memory has run out
 
 }  // namespace
 
-// Every allocation from the heap, by new or by the C library's own calls,
-// goes through malloc, calloc or realloc: counted, or refused, as the
-// case asks. AddressSanitizer keeps the heap to itself, so there the heap
-// cases are skipped.
+// Every allocation from the heap, by new (aligned too) or by the C
+// library's own calls, goes through malloc, calloc, realloc or one of the
+// aligned allocators (aligned_alloc, posix_memalign, memalign, valloc,
+// pvalloc): counted, or refused, as the case asks. AddressSanitizer keeps
+// the heap to itself, so there the heap cases are skipped.
 #ifndef __SANITIZE_ADDRESS__
 #define COUNTS_THE_HEAP 1
 // NOLINTBEGIN(cppcoreguidelines-no-malloc, bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
@@ -36,6 +38,9 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void __libc_free(void* p);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 
 void* malloc(std::size_t size) {
   if (counting) ++allocations;
@@ -48,6 +53,26 @@ void* calloc(std::size_t count, std::size_t size) {
 void* realloc(void* p, std::size_t size) {
   if (counting) ++allocations;
   return no_memory ? nullptr : __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+  if (counting) ++allocations;
+  return no_memory ? nullptr : __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** p, std::size_t alignment, std::size_t size) {
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+  void* q = memalign(alignment, size);
+  if (q == nullptr) return ENOMEM;
+  *p = q;
+  return 0;
+}
+void* valloc(std::size_t size) {
+  if (counting) ++allocations;
+  return no_memory ? nullptr : __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) {
+  if (counting) ++allocations;
+  return no_memory ? nullptr : __libc_pvalloc(size);
 }
 void free(void* p) { __libc_free(p); }
 }
@@ -130,6 +155,8 @@ TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
   } cases[] = {
       {true, "xterm-256color", "C.UTF-8"}, {true, "xterm", "C"}, {true, "linux", "C.UTF-8"},
       {true, "screen", "C"},               {true, "vt100", "C"}, {true, "dumb", "C.UTF-8"},
+      // VT220 (UTF-8 and DEC lines) and the ASCII line set (Emacs's terminal in C).
+      {true, "vt220", "C.UTF-8"},          {true, "vt220", "C"}, {true, "eterm-color", "C"},
       {false, "xterm", "C.UTF-8"},
   };
   for (const Case& c : cases) {

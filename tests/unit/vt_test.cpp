@@ -105,6 +105,9 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
       {"linux-16color", "Linux console"},     {"vt100", "VT100"},
       {"vt102", "VT100"},                     {"vt220", "VT220"},
       {"eterm-color", "Emacs terminal"},      {"eterm", "Emacs terminal"},
+      // The X terminal Eterm takes xterm's requests and titles; only
+      // Emacs's is spelt in lower case.
+      {"Eterm", "xterm-compatible"},          {"Eterm-color", "xterm-compatible"},
   };
   for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
 }
@@ -124,6 +127,8 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     const char* bar;          // the byte 219 after light red on black was applied
   } cases[] = {
       {"xterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x1b\\",
+       "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
+      {"Eterm", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l", "\x1b]2;Cambios\x1b\\",
        "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m", "\x1b(0l\x1b(B\x1b[7m \x1b[27m", "\x1b[7m \x1b[27m"},
       {"screen", "\x1b[1 q\x1b[?25h", "\x1b[3 q\x1b[?25h", "\x1b[3 q\x1b[?25l",
        "\x1b]2;Cambios\x1b\\\x1bk" "Cambios\x1b\\", "\x1b[0;91;40m", "\x1b[0;34;47m", "\x1b[0;97;104m",
