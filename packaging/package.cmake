@@ -1,6 +1,6 @@
 # `cmake --install` puts both programs in bin/ with their manual pages and
 # the package's documents; `cpack` makes a .deb of them. On Windows the two
-# .exe files and a short read-me go into a zip.
+# .exe files, a short read-me and the licence go into a zip.
 set(CPACK_PACKAGE_NAME consola)
 set(CPACK_PACKAGE_VENDOR "The consola developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console screen demonstrations: caretshow and loadbar")
@@ -8,13 +8,13 @@ set(CPACK_STRIP_FILES TRUE)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)
-  # The read-me files with the line ends Notepad expects.
-  foreach(name LEEME.txt)
-    file(READ ${packaging}/${name} text)
-    string(REPLACE "\n" "\r\n" text "${text}")
-    file(WRITE ${CMAKE_BINARY_DIR}/${name} "${text}")
-    install(FILES ${CMAKE_BINARY_DIR}/${name} DESTINATION .)
-  endforeach()
+  # LEEME.txt is kept as Notepad reads it on every Windows: UTF-8 with a
+  # byte-order mark, CRLF line ends. The licence gets the same line ends.
+  install(FILES ${packaging}/LEEME.txt DESTINATION .)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/LICENSE.txt "${text}")
+  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME consola-${PROJECT_VERSION}-win32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -6,9 +6,12 @@
 # need. Then it unpacks it into a scratch root and runs loadbar from there
 # with standard output to a file, which must hold exactly its caption,
 # frame and bar. Then the same for the Windows zip, under Wine, when the
-# Windows build is there.
+# Windows build is there. Installs what it needs with apt-get as root, or
+# names it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/packages.sh
+require cmake cxx make lintian dpkg-buildflags man readelf
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

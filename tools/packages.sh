@@ -37,6 +37,10 @@ need_row() {
     wine)     set -- "Wine, with its 32-bit part" "wine wine32:i386" wine wine - ;;
     xvfb)     set -- "Xvfb and xauth (xvfb-run)" "xvfb xauth" "xorg-x11-server-Xvfb xorg-x11-xauth" "xorg-server-xvfb xorg-xauth" - ;;
     debootstrap) set -- "debootstrap" debootstrap debootstrap debootstrap - ;;
+    lintian)  set -- "lintian" lintian - - - ;;
+    dpkg-buildflags) set -- "dpkg-dev (dpkg-buildflags, dpkg-shlibdeps)" dpkg-dev - - - ;;
+    man)      set -- "man-db (man)" man-db man-db man-db - ;;
+    readelf)  set -- "binutils (objdump, readelf)" binutils binutils binutils binutils ;;
     git)      set -- "git" git git git git ;;
     *) echo "packages.sh: no need called $1" >&2; exit 2 ;;
   esac
