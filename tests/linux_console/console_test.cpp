@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -266,7 +265,7 @@ class Guest {
       // the next command.
       int fd = socket(AF_UNIX, SOCK_STREAM, 0);
       if (fd < 0) {
-        ADD_FAILURE() << "no socket for QMP: " << std::strerror(errno);
+        ADD_FAILURE() << "no socket for QMP: errno " << errno;
         return;
       }
       sockaddr_un addr{};
@@ -274,7 +273,7 @@ class Guest {
       std::string path = dir_ + "/qmp";
       path.copy(addr.sun_path, sizeof addr.sun_path - 1);
       if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ADD_FAILURE() << "no QMP socket at " << path << ": " << std::strerror(errno);
+        ADD_FAILURE() << "no QMP socket at " << path << ": errno " << errno;
         close(fd);
         return;
       }
