@@ -29,11 +29,14 @@ std::string seconds(double t) {
   return out.str();
 }
 
-// An SVG element that stays hidden until `t`, and then stays.
+// An SVG element that is hidden from the start until `t`, and then stays.
+// Without animation (rsvg-convert, many viewers) it is simply shown, so
+// such a renderer draws the last screen, not the first.
 std::string appearing(const std::string& element, const std::string& attributes, const double* t) {
   if (t == nullptr) return "<" + element + " " + attributes + "/>\n";
-  return "<" + element + " " + attributes + " visibility=\"hidden\"><set attributeName=\"visibility\" to=\"visible\" begin=\"" +
-         seconds(*t) + "\" fill=\"freeze\"/></" + element + ">\n";
+  return "<" + element + " " + attributes + "><set attributeName=\"visibility\" to=\"hidden\" begin=\"0s\"/>" +
+         "<set attributeName=\"visibility\" to=\"visible\" begin=\"" + seconds(*t) + "\" fill=\"freeze\"/></" +
+         element + ">\n";
 }
 
 // xterm's 16 colours, for palette entries 0..15.
