@@ -43,13 +43,8 @@ for program in "$scratch"/root/usr/bin/*; do
   readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "package: $program has no relro" >&2; exit 1; }
 done
 
-# The bytes are code page 437 in any locale: caption, corners and sides,
-# 78 pairs of edges, 78 bar cells.
-{
-  printf 'PROGRAMA CARGANDO\332\277\263\300\331\263'
-  for _ in $(seq 156); do printf '\304'; done
-  for _ in $(seq 78); do printf '\333'; done
-} > "$scratch/want"
+. tools/debian-root.sh
+loadbar_bytes > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
