@@ -161,7 +161,7 @@ vt::Size screen_size() {
 
 timespec now() {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  (void)clock_gettime(CLOCK_MONOTONIC, &t);
   return t;
 }
 

@@ -1,7 +1,6 @@
 #include "vt.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -254,7 +253,9 @@ int sgr_rgb(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour &
 bool is_bright(int colour) { return (colour & 8) != 0; }
 
 bool is_named(std::string_view codeset, std::string_view name) {
-  return codeset.size() == name.size() && strncasecmp(codeset.data(), name.data(), name.size()) == 0;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(codeset.begin(), codeset.end(), name.begin(), name.end(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 void append_sanitised(Bytes& out, std::string_view text) {

@@ -80,11 +80,11 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     if (o.nonblocking) fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);
-      dup2(null, 0);
+      if (null >= 0) dup2(null, 0);
     }
     if (!o.output_file.empty()) {
       int file = open(o.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(file, 1);
+      if (file >= 0) dup2(file, 1);
     }
     closefrom(3);
     if (o.address_space != 0) {
@@ -374,7 +374,11 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
     switch (sink) {
       case Sink::file: dup2(out.fd, 1); break;
       case Sink::closed: close(1); break;
-      case Sink::full: dup2(open("/dev/full", O_WRONLY), 1); break;
+      case Sink::full: {
+        int full = open("/dev/full", O_WRONLY);
+        if (full >= 0) dup2(full, 1);
+        break;
+      }
       case Sink::broken_pipe: dup2(pipe_fds[1], 1); break;
     }
     dup2(out.fd, 2);

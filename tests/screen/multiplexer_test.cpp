@@ -49,7 +49,9 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
     GTEST_SKIP() << h.program << " is not installed";
   }
   char tmpl[] = "/tmp/multiplexer-XXXXXX";
-  std::string dir = mkdtemp(tmpl);  // mode 700, as screen wants its socket folder
+  const char* made = mkdtemp(tmpl);  // mode 700, as screen wants its socket folder
+  ASSERT_NE(made, nullptr) << "no folder for the session";
+  std::string dir = made;
   std::string program = programs::builds().front().argv("caretshow").front();
   auto run = [&](const char* command) {
     return screen::shell_output("DIR=" + dir + "; set -- " + program + "; " + command + " 2>&1");
