@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -222,7 +223,8 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
     Options o = posix().options(80, 40);
     o.nonblocking = c.nonblocking;
     o.line_mode = c.line_mode;
-    if (c.output_to_file) o.output_file = ::testing::TempDir() + "caretshow-output";
+    // A name of this run's own: another user's file of the same name would not open.
+    if (c.output_to_file) o.output_file = ::testing::TempDir() + "caretshow-output-" + std::to_string(getpid());
     Pty pty(posix().argv("caretshow"), o);
     // What the program has written: on the screen, or in the file.
     auto shown = [&](const char* text) {
@@ -249,7 +251,10 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
       pty.type(std::to_string(i + 1) + "\r");
     }
     ASSERT_EQ(pty.wait_exit(), 0);
-    if (c.output_to_file) continue;  // the numbers were echoed on the terminal, not into the file
+    if (c.output_to_file) {
+      std::remove(o.output_file.c_str());
+      continue;  // the numbers were echoed on the terminal, not into the file
+    }
     for (const char* typed : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
       EXPECT_TRUE(shown(typed)) << typed << "\n" << pty.screen().dump();
     }
