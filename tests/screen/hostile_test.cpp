@@ -252,7 +252,7 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
     }
     ASSERT_EQ(pty.wait_exit(), 0);
     if (c.output_to_file) {
-      std::remove(o.output_file.c_str());
+      (void)std::remove(o.output_file.c_str());
       continue;  // the numbers were echoed on the terminal, not into the file
     }
     for (const char* typed : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
