@@ -63,11 +63,11 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   if (c.host.window) {
     // The Wine session, and with it the console window's display, ends
     // with the run (wineserver -w), before Xvfb does.
-    const std::string command = std::string("LANG=C.UTF-8 WINEDEBUG=-all XDG_RUNTIME_DIR=") + WINE_RUNTIME_DIR +
-                                " WINEPREFIX=" WINE_WINDOW_PREFIX
-                                " timeout 120 xvfb-run -a sh -c '" WINE_PROGRAM " wineconsole \"$0\" \"$1\" \"$2\"; "
-                                "s=$?; wineserver -w; exit $s' '" + probe + "' '" + program + "' '" +
-                                windows_path(report) + "' >/dev/null 2>&1; echo $?";
+    const std::string wine_program = WINE_PROGRAM, runtime = WINE_RUNTIME_DIR, prefix = WINE_WINDOW_PREFIX;
+    const std::string command = "LANG=C.UTF-8 WINEDEBUG=-all XDG_RUNTIME_DIR=" + runtime + " WINEPREFIX=" + prefix +
+                                " timeout 120 xvfb-run -a sh -c '" + wine_program +
+                                " wineconsole \"$0\" \"$1\" \"$2\"; s=$?; wineserver -w; exit $s' '" + probe + "' '" +
+                                program + "' '" + windows_path(report) + "' >/dev/null 2>&1; echo $?";
     status = std::stoi(screen::shell_output(command));
   } else {
     screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
