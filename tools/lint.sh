@@ -19,7 +19,7 @@ run-clang-tidy -quiet -p build -j "$(nproc)" $sources >/tmp/clang-tidy.log 2>&1 
 echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
   --enable=warning,performance,portability --inline-suppr --library=posix --library=googletest \
-  --suppress=missingIncludeSystem \
+  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches \
   -I console -I console/posix -I tests/fake -I tests/screen \
   console caretshow loadbar tests/unit tests/fake tests/screen tests/linux_console \
   -i console/windows
