@@ -21,6 +21,6 @@ in_root 'cd /src && ./demo.sh' > "$root/out" 2> "$root/err" || {
   tail -20 "$root/err" >&2
   exit 1
 }
-loadbar_bytes > "$root/want"
+tools/loadbar-bytes.sh > "$root/want"
 cmp "$root/out" "$root/want"
 echo "bare Debian 12: ./demo.sh installed cmake, g++ and make and ran loadbar"

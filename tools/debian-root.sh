@@ -46,11 +46,3 @@ in_root() {
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root TERM="${TERM:-xterm}" /bin/bash -c "$1"
 }
-
-# loadbar's bytes in a file, in any locale: caption, corners and sides, 78
-# pairs of edges, 78 bar cells, code page 437.
-loadbar_bytes() {
-  printf 'PROGRAMA CARGANDO\332\277\263\300\331\263'
-  for _ in $(seq 156); do printf '\304'; done
-  for _ in $(seq 78); do printf '\333'; done
-}

@@ -14,7 +14,7 @@ make_root trixie
 echo "Debian $(cat "$root/etc/debian_version") root in $root"
 
 in_root 'cd /src && ./demo.sh' > "$root/out" 2> "$root/err" || { tail -20 "$root/err" >&2; exit 1; }
-loadbar_bytes > "$root/want"
+tools/loadbar-bytes.sh > "$root/want"
 cmp "$root/out" "$root/want"
 echo "Debian 13: ./demo.sh installed what it needs and ran loadbar"
 

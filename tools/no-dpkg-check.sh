@@ -62,8 +62,7 @@ echo "no-dpkg: without cmake, demo.sh names it and stops:"
 sed 's/^/  /' "$work/err"
 
 as_user "$work/bin" ./demo.sh > "$work/out" 2> "$work/err" || { cat "$work/err" >&2; exit 1; }
-. tools/debian-root.sh
-loadbar_bytes | cmp - "$work/out"
+tools/loadbar-bytes.sh | cmp - "$work/out"
 echo "no-dpkg: ./demo.sh as $user ran loadbar"
 
 as_user "$work/bin" ./test.sh > "$work/test.log" 2>&1 || { tail -60 "$work/test.log" >&2; exit 1; }

@@ -43,8 +43,7 @@ for program in "$scratch"/root/usr/bin/*; do
   readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "package: $program has no relro" >&2; exit 1; }
 done
 
-. tools/debian-root.sh
-loadbar_bytes > "$scratch/want"
+tools/loadbar-bytes.sh > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"

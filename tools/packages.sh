@@ -57,14 +57,10 @@ have() {
       v=$(cmake --version | awk 'NR == 1 {print $3}')
       [ "$(printf '%s\n3.25\n' "$v" | sort -t. -k1,1n -k2,2n | head -1)" = 3.25 ] ;;
     cxx) command -v c++ >/dev/null || command -v g++ >/dev/null || command -v clang++ >/dev/null ;;
-    make) command -v make >/dev/null ;;
     pkgconf) command -v pkg-config >/dev/null ;;
     vterm) command -v pkg-config >/dev/null && pkg-config --exists vterm ;;
     gtest) have_cmake_package GTest ;;
     locales) [ -f /usr/share/i18n/locales/en_US ] && command -v localedef >/dev/null ;;
-    screen) command -v screen >/dev/null ;;
-    tmux) command -v tmux >/dev/null ;;
-    emacs) command -v emacs >/dev/null ;;
     qemu) command -v qemu-system-x86_64 >/dev/null ;;
     busybox) [ -x /bin/busybox ] && ! LC_ALL=C grep -q '/ld-linux' /bin/busybox ;;
     mingw) command -v i686-w64-mingw32-g++ >/dev/null ;;
@@ -72,7 +68,7 @@ have() {
     # comes in a package of its own.
     wine) command -v wine >/dev/null && { [ ! -e /usr/lib/wine/wine64 ] || [ -x /usr/lib/wine/wine ]; } ;;
     xvfb) command -v xvfb-run >/dev/null && command -v xauth >/dev/null ;;
-    *) command -v "$1" >/dev/null ;;
+    *) command -v "$1" >/dev/null ;;  # a command of the need's own name
   esac
 }
 
