@@ -13,11 +13,12 @@ CONSOLE_JOBS=N builds N at a time (default: the processor count).
 USAGE
 }
 case "${1-}" in
-  -h|--help) usage; exit 0 ;;
+  -h|--help) program="" ;;
   ""|loadbar|caretshow) program=${1:-loadbar} ;;
   *) echo "demo.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
-[ $# -le 1 ] || { usage >&2; exit 2; }
+[ $# -le 1 ] || { echo "demo.sh: unexpected argument '$2'" >&2; usage >&2; exit 2; }
+[ -n "$program" ] || { usage; exit 0; }
 set -euo pipefail
 cd "$(dirname "$0")"
 

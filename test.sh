@@ -22,14 +22,19 @@ Environment:
 USAGE
 }
 case "${1-}" in
-  -h|--help) usage; exit 0 ;;
-  "") ;;
+  -h|--help) [ $# -eq 1 ] || { echo "test.sh: unexpected argument '$2'" >&2; usage >&2; exit 2; }
+             usage; exit 0 ;;
+  "") [ $# -eq 0 ] || { echo "test.sh: unknown argument ''" >&2; usage >&2; exit 2; } ;;
   *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
 set -euo pipefail
 cd "$(dirname "$0")"
 
 windows=${CONSOLE_WINDOWS:-ON}
+case $windows in
+  ON|OFF) ;;
+  *) echo "test.sh: CONSOLE_WINDOWS must be ON or OFF, not '$windows'" >&2; exit 2 ;;
+esac
 
 . tools/packages.sh
 require cmake cxx make pkgconf vterm gtest
@@ -53,4 +58,8 @@ fi
 
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" ${werror[@]+"${werror[@]}"}
 cmake --build --preset default
-ctest --preset default
+# ctest's own lines, kept to say after it why each skipped test was skipped.
+status=0
+ctest --preset default | tee build/ctest-output.txt || status=$?
+tools/skip-reasons.sh build/ctest-output.txt build/Testing/Temporary/LastTest.log
+exit "$status"

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Builds the programs (the Windows build too, when MinGW-w64 and Wine are
-# here, and the hardened build the .deb carries, when dpkg-buildflags is)
-# and measures them side by side:
-#   bench/run.sh [--save] [RUNS] [WINDOWS_BEFORE]
-#     RUNS defaults to 5. The table goes to standard output and to
-#     latest.md, the plot to gaps.svg, both in build/bench/ (or the folder
-#     BENCH_OUT names); with --save, in bench/results/, the results kept
-#     in the repository, instead.
-#     WINDOWS_BEFORE, a folder of another Windows build's .exe files (an
-#     earlier commit's), runs under Wine beside this one.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/packages.sh
+usage() {
+  cat <<'USAGE'
+usage: bench/run.sh [--help] [--save] [RUNS] [WINDOWS_BEFORE]
+Builds the programs (the Windows build too, when MinGW-w64 and Wine are
+here, and the hardened build the .deb carries, when dpkg-buildflags is)
+and measures them side by side.
+  RUNS             runs of each measurement, 5 unless given
+  WINDOWS_BEFORE   a folder of another Windows build's .exe files (an
+                   earlier commit's), run under Wine beside this one
+The table goes to standard output and to latest.md, the plot to gaps.svg,
+both in build/bench/ (or the folder BENCH_OUT names); with --save, in
+bench/results/, the results kept in the repository, instead.
+USAGE
+}
+case "${1-}" in
+  -h|--help) [ $# -eq 1 ] || { echo "bench/run.sh: unexpected argument '$2'" >&2; usage >&2; exit 2; }
+             usage; exit 0 ;;
+esac
 out=${BENCH_OUT:-build/bench}
 if [ "${1:-}" = --save ]; then
   out=bench/results
   shift
 fi
 runs=${1:-5}
+case $runs in
+  ""|*[!0-9]*|0*) echo "bench/run.sh: RUNS must be a whole number from 1 up, not '$runs'" >&2; usage >&2; exit 2 ;;
+esac
 before=()
-[ -n "${2:-}" ] && before=(--windows-before "$2")
+if [ -n "${2:-}" ]; then
+  [ -d "$2" ] || { echo "bench/run.sh: WINDOWS_BEFORE '$2' is not a folder" >&2; exit 2; }
+  before=(--windows-before "$(cd "$2" && pwd)")
+fi
+[ $# -le 2 ] || { echo "bench/run.sh: unexpected argument '$3'" >&2; usage >&2; exit 2; }
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/packages.sh
 windows_dir=""
 if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
   cmake --workflow --preset windows-x86 >/dev/null

@@ -48,7 +48,7 @@ LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
 grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out"
-echo "package: $(basename "$deb") installs and runs"
+echo "package: $(basename "$deb") passes lintian, unpacked with dpkg-deb -x into a scratch root, and both programs run from there"
 
 [ -f build-windows-x86/CPackConfig.cmake ] && command -v wine >/dev/null || {
   echo "package: no Windows build or no Wine here; the zip is not checked"

@@ -15,6 +15,9 @@
 # there are processors; the presets name no number, so CMake and CTest take
 # it from these.
 CONSOLE_JOBS=${CONSOLE_JOBS:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)}
+case $CONSOLE_JOBS in
+  ""|*[!0-9]*|0*) echo "CONSOLE_JOBS must be a whole number from 1 up, not '$CONSOLE_JOBS'" >&2; exit 2 ;;
+esac
 export CMAKE_BUILD_PARALLEL_LEVEL=$CONSOLE_JOBS CTEST_PARALLEL_LEVEL=$CONSOLE_JOBS
 
 # need_row NEED: what a user calls it, then its package for apt, dnf, pacman
@@ -52,10 +55,9 @@ have() {
   case $1 in
     cmake)
       command -v cmake >/dev/null || return 1
-      # The presets need 3.25.
-      local v
-      v=$(cmake --version | awk 'NR == 1 {print $3}')
-      [ "$(printf '%s\n3.25\n' "$v" | sort -t. -k1,1n -k2,2n | head -1)" = 3.25 ] ;;
+      # The presets need 3.25; an older one is noted, to be named.
+      cmake_found=$(cmake --version | awk 'NR == 1 {print $3}')
+      [ "$(printf '%s\n3.25\n' "$cmake_found" | sort -t. -k1,1n -k2,2n | head -1)" = 3.25 ] ;;
     cxx) command -v c++ >/dev/null || command -v g++ >/dev/null || command -v clang++ >/dev/null ;;
     pkgconf) command -v pkg-config >/dev/null ;;
     vterm) command -v pkg-config >/dev/null && pkg-config --exists vterm ;;
@@ -128,6 +130,16 @@ tell_missing() {
     [ "$need_pacman" = - ] || pacman="$pacman $need_pacman"
     [ "$need_brew" = - ] || brew="$brew $need_brew"
   done
+  case " $missing " in
+    *" cmake "*)
+      if [ -n "${cmake_found:-}" ]; then
+        # The system's own package may be that old one: these bring a newer.
+        echo "    found CMake $cmake_found at $(command -v cmake), which is too old; a newer one comes with" >&2
+        echo "      python3 -m pip install --user cmake      (then ~/.local/bin first on the PATH)" >&2
+        echo "      sudo snap install cmake --classic        (Ubuntu)" >&2
+        echo "      the installer from CMake's own download page, or Kitware's APT repository" >&2
+      fi ;;
+  esac
   echo "Install them with one of:" >&2
   case "$apt" in
     *:i386*) echo "  Debian, Ubuntu: sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install -y$apt" >&2 ;;

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "case_name.h"
 #include "harness.h"
 #include "programs.h"
 
@@ -140,20 +141,24 @@ std::vector<std::string> cursor_requests(const std::string& transcript) {
 }
 
 // The Windows build asks no variable which host it runs in: under Wine with
-// WT_SESSION and without, the same cursor requests reach the terminal.
-TEST(WindowsHosts, TheCursorRequestsDoNotDependOnWtSession) {
+// WT_SESSION (this row's build) and without, the same cursor requests reach
+// the terminal.
+class WindowsHosts : public ::testing::TestWithParam<programs::Build> {};
+
+TEST_P(WindowsHosts, TheCursorRequestsDoNotDependOnWtSession) {
   std::vector<std::vector<std::string>> seen;
-  for (const programs::Build& build : programs::builds()) {
-    if (!build.is_wine()) continue;
+  for (const programs::Build& build : {programs::Build{"wine", GetParam().dir}, GetParam()}) {
     Pty pty(build.argv("caretshow"), build.options(80, 40));
     answer_each_pause(build, pty, {"1", "2", "3"});
     ASSERT_EQ(pty.wait_exit(), 0);
     seen.push_back(cursor_requests(pty.transcript()));
   }
-  if (seen.empty()) GTEST_SKIP() << "no Windows build to run";
-  ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], seen[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, WindowsHosts, ::testing::ValuesIn(programs::builds_where(&programs::Build::windows_terminal)),
+                         programs::build_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowsHosts);  // no Windows build in this one
 
 // What is typed at the first pause, and whether the program then runs to its
 // end without waiting again.
@@ -269,15 +274,13 @@ INSTANTIATE_TEST_SUITE_P(Builds, CaretshowWalk,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kColours)),
                          [](const auto& info) {
-                           return std::get<0>(info.param).name + "_" + std::to_string(info.index);
+                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
                          });
 INSTANTIATE_TEST_SUITE_P(Builds, CaretshowInput,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kInputs)),
                          [](const auto& info) {
-                           std::string name = std::get<0>(info.param).name + "_" +
-                                              std::to_string(info.index);
-                           return name;
+                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
                          });
 
 }  // namespace

@@ -39,15 +39,19 @@ std::string windows_path(std::string path) {
   return "Z:" + path;
 }
 
+std::optional<programs::Build> wine_build() {
+  for (const programs::Build& b : programs::builds()) {
+    if (b.name == "wine") return b;
+  }
+  return std::nullopt;
+}
+
 class ConsoleProbe : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   const Case& c = GetParam();
-  std::optional<programs::Build> wine;
-  for (const programs::Build& b : programs::builds()) {
-    if (b.name == "wine") wine = b;
-  }
-  if (!wine) GTEST_SKIP() << "no Windows build to run (CONSOLE_WINDOWS=OFF, or Wine is not installed)";
+  const std::optional<programs::Build> wine = wine_build();
+  ASSERT_TRUE(wine);
   if (c.host.window && !screen::installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
   }
@@ -84,11 +88,17 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
 const Host kPseudoTerminal{"Wine's console on a pseudo-terminal", false};
 const Host kWindow{"Wine's console window", true};
 
-INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe,
-                         ::testing::Values(Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
-                                           Case{kWindow, "caretshow"}, Case{kWindow, "loadbar"}),
+// Listed only where there is a Windows build to run.
+std::vector<Case> probe_cases() {
+  if (!wine_build()) return {};
+  return {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"}, Case{kWindow, "caretshow"},
+          Case{kWindow, "loadbar"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe, ::testing::ValuesIn(probe_cases()),
                          [](const auto& info) {
                            return std::string(info.param.program) + (info.param.host.window ? "_window" : "_pty");
                          });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleProbe);
 
 }  // namespace

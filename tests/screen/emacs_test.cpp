@@ -99,7 +99,9 @@ class EmacsTerm {
 
  private:
   std::string tmux(const std::string& command, const std::string& lang = "C.UTF-8") const {
-    return screen::shell_output("LANG=" + lang + " tmux -S " + dir_ + "/tmux -f /dev/null " + command + " 2>&1");
+    // tmux starts Emacs through $SHELL, and otherwise through the runner's
+    // login shell, which may refuse (a service account's nologin).
+    return screen::shell_output("LANG=" + lang + " SHELL=/bin/sh tmux -S " + dir_ + "/tmux -f /dev/null " + command + " 2>&1");
   }
   std::string dir_;
 };

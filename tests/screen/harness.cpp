@@ -37,7 +37,12 @@ std::vector<std::string> child_env(const Options& o) {
     const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): one thread
     if (value != nullptr) env.push_back(std::string(name) + "=" + value);
   }
-  env.insert(env.end(), o.env.begin(), o.env.end());
+  // The test's own entries replace any of the same name.
+  for (const std::string& entry : o.env) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(entry);
+  }
   return env;
 }
 
@@ -60,6 +65,7 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
   ws.ws_row = static_cast<unsigned short>(o.rows);
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
   auto env = child_env(o);
+  start_time_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {

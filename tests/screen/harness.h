@@ -30,7 +30,7 @@ struct Options {
                                         // returns nothing at once while no key is waiting
   std::string output_file;              // standard output to this file instead of the terminal
   std::string before;                   // what the screen showed before the run
-  std::vector<std::string> env;         // more NAME=value entries
+  std::vector<std::string> env;         // more NAME=value entries, in place of any of the same name
   unsigned long address_space = 0;      // bytes of address space the program may have; 0: no limit
 };
 
@@ -57,6 +57,8 @@ class Pty {
   bool wait_raw_mode();
   // Exit status, or -1 if it did not end within kPatience.
   int wait_exit();
+  // When the program was started: no earlier than anything it did.
+  std::chrono::steady_clock::time_point start_time() const { return start_time_; }
   // When wait_exit saw the program gone, to within 10 ms.
   std::chrono::steady_clock::time_point exit_time() const { return exit_time_; }
   // Processor time the program used, user and system, once it has ended.
@@ -81,6 +83,7 @@ class Pty {
  private:
   Options options_;
   std::chrono::microseconds cpu_time_{0};
+  std::chrono::steady_clock::time_point start_time_;
   std::chrono::steady_clock::time_point exit_time_;
   int master_ = -1;
   int slave_ = -1;

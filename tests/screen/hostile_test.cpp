@@ -18,6 +18,7 @@
 #include <thread>
 #include <regex>
 
+#include "case_name.h"
 #include "harness.h"
 #include "programs.h"
 
@@ -138,21 +139,21 @@ std::vector<Surroundings> surroundings() {
         {"TERM unset", program, 80, 25, "", "C.UTF-8"},
         {"LANG C", program, 80, 25, "xterm-256color", "C"},
         {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1},
-        {"-onlcr", program, 80, 25, "xterm-256color", "C.UTF-8", false},
+        {"without ONLCR", program, 80, 25, "xterm-256color", "C.UTF-8", false},
         {"TERM linux", program, 80, 25, "linux", "C.UTF-8"},
         {"TERM linux, LANG C", program, 80, 25, "linux", "C"},
         {"TERM screen", program, 80, 25, "screen", "C"},
         {"TERM vt100", program, 80, 25, "vt100", "C"},
         {"TERM vt220", program, 80, 25, "vt220", "C"},
         {"TERM eterm-color, LANG C", program, 80, 25, "eterm-color", "C"},
-        {"-onlcr, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false},
+        {"without ONLCR, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false},
     });
   }
   return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Surroundings, OnATerminal, ::testing::ValuesIn(surroundings()),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return cases::name(info.param.program, info.param.name); });
 
 // A terminal left non-blocking by another program, and stalled (Ctrl-S) in
 // the middle of the bar: the bar waits and goes on when it is resumed

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "case_name.h"
 #include "harness.h"
 #include "programs.h"
 
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, LoadbarScreen,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kScreens)),
                          [](const auto& info) {
-                           return std::get<0>(info.param).name + "_" + std::to_string(info.index);
+                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
                          });
 
 class Loadbar : public ::testing::TestWithParam<programs::Build> {};

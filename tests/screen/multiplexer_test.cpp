@@ -27,15 +27,17 @@ struct Host {
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
 
-// Each host gets a socket folder of its own, in $DIR.
+// Each host gets a socket folder of its own, in $DIR, and /bin/sh for the
+// shell it starts commands with: left to itself, it takes the runner's
+// login shell, which for a service account refuses to run anything.
 const Host kHosts[] = {
     {"GNU screen", "screen",
-     "SCREENDIR=$DIR TERM=xterm-256color screen -dmS consola \"$1\"",
+     "SHELL=/bin/sh SCREENDIR=$DIR TERM=xterm-256color screen -dmS consola \"$1\"",
      "SCREENDIR=$DIR screen -S consola -Q title",
      "SCREENDIR=$DIR screen -S consola -X stuff '1 2 3\n'",
      "SCREENDIR=$DIR screen -S consola -X quit"},
     {"tmux", "tmux",
-     "TERM=xterm-256color tmux -S $DIR/tmux -f /dev/null new-session -d -x 80 -y 40 \"$1\"",
+     "SHELL=/bin/sh TERM=xterm-256color tmux -S $DIR/tmux -f /dev/null new-session -d -x 80 -y 40 \"$1\"",
      "tmux -S $DIR/tmux display -p '#{pane_title}'",
      "tmux -S $DIR/tmux send-keys '1 2 3' Enter",
      "tmux -S $DIR/tmux kill-server"},

@@ -1,8 +1,18 @@
-// How fast loadbar fills its bar, seen from the terminal. Run on its own, so
-// that other tests do not slow the reading of its output.
+// How loadbar paces its bar, checked two ways that a busy machine cannot
+// fail. On the real clock, lower bounds only, each counted from the start
+// of the run: a reader that is late sees everything later, never sooner.
+// On a stand-in clock that moves only when the program reads it, each wait
+// is exactly the readings it makes, so where the waits fall and how long
+// each is are seen as they are. How close to 80 ms the real gaps come
+// belongs to bench/.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "harness.h"
 #include "programs.h"
@@ -12,51 +22,127 @@ namespace {
 using screen::Options;
 using screen::Pty;
 using screen::Screen;
+using std::chrono::milliseconds;
+
+constexpr int kTick = 80;     // loadbar waits this many milliseconds before each bar cell
+constexpr int kBarCells = 78;
+
+// What loadbar has drawn, seen on a screen: the frame's last piece is the
+// bottom edge's last cell, drawn just before the bar.
+struct Plan {
+  char32_t edge, block;
+  bool frame_done(const Screen& s) const { return s.cell(kBarCells, 10).ch == edge; }
+  bool bar_cell(const Screen& s, int i) const { return s.cell(i, 9).ch == block; }
+};
+
+Plan plan_for(const programs::Build& build, const std::string& lang) {
+  return {build.glyph(196, lang).ch, build.glyph(219, lang).ch};
+}
 
 class Pacing : public ::testing::TestWithParam<programs::Build> {};
 
-// The pacing the program promises, as lower bounds only: nothing of the bar
-// before 80 ms after the frame, each cell at least 80 ms after the one
-// before, left to right.
-TEST_P(Pacing, FillsTheBarNoFasterThanOneCellEvery80ms) {
+// Nothing of the bar sooner than 80 ms a cell from the start, and the run
+// no shorter than the 78 waits.
+TEST_P(Pacing, FillsTheBarNoSoonerThanOneCellEvery80ms) {
   Options o = GetParam().options(80, 25);
   Pty pty(GetParam().argv("loadbar"), o);
-  const char32_t kEdge = GetParam().glyph(196, o.lang).ch;
-  const char32_t kBlock = GetParam().glyph(219, o.lang).ch;
+  const Plan plan = plan_for(GetParam(), o.lang);
   ASSERT_EQ(pty.wait_exit(), 0);
 
-  // Replay the output read by read and note when each cell first showed.
-  std::chrono::steady_clock::time_point caption{}, frame{};
-  std::map<int, std::chrono::steady_clock::time_point> cell;  // bar column -> time
+  std::map<int, std::chrono::steady_clock::time_point> shown;  // bar column -> first read showing it
   pty.replay_reads(0, [&](const Screen& s, std::chrono::steady_clock::time_point at) {
-    if (caption == std::chrono::steady_clock::time_point{} && s.cell(44, 5).ch == U'O') caption = at;
-    if (frame == std::chrono::steady_clock::time_point{} && s.cell(78, 10).ch == kEdge) frame = at;
-    for (int i = 1; i <= 78; ++i) {
-      if (!cell.count(i) && s.cell(i, 9).ch == kBlock) cell[i] = at;
+    for (int i = 1; i <= kBarCells; ++i) {
+      if (!shown.count(i) && plan.bar_cell(s, i)) shown[i] = at;
     }
     return true;
   });
-  ASSERT_NE(frame, std::chrono::steady_clock::time_point{});
-  ASSERT_EQ(cell.size(), 78u);
-
-  using std::chrono::milliseconds;
-  const milliseconds tick(80);
-  // One millisecond for the clock's tick, and ten for the pseudo-terminal:
-  // it hands over what was written a few milliseconds late at times, while
-  // the program's busy wait keeps the processor it was written on.
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kBarCells));
+  // One tick for the clock, whose readings are whole milliseconds, and ten
+  // for a Windows clock that moves in steps of a few.
   const milliseconds slack(1 + 10);
-  EXPECT_GE(cell[1] - frame, tick - slack);
-  for (int i = 2; i <= 78; ++i) {
-    EXPECT_GE(cell[i] - cell[i - 1], tick - slack) << "bar cell " << i;
+  for (int i = 1; i <= kBarCells; ++i) {
+    EXPECT_GE(shown[i] - pty.start_time(), milliseconds(i * kTick) - slack) << "bar cell " << i;
   }
-  EXPECT_GE(cell[78] - frame, 78 * tick - slack);
-
-  // And the other way: the frame is drawn with no wait at all, and the
-  // program ends with the last cell, not one delay later.
-  EXPECT_LT(frame - caption, GetParam().prompt()) << "from the caption to the whole frame";
-  EXPECT_LT(pty.exit_time() - cell[78], GetParam().prompt()) << "from the last cell to the end";
+  EXPECT_GE(pty.exit_time() - pty.start_time(), milliseconds(kBarCells * kTick) - slack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds()), programs::build_name);
+
+// One record of the stand-in clock's log: the time of a write and its bytes.
+struct Written {
+  long long at;
+  std::string bytes;
+};
+
+// The log the stand-in clock kept, and the time it read at the program's end.
+std::vector<Written> read_log(const std::string& path, long long* exit_at) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<Written> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    long long at = 0;
+    std::string what;
+    fields >> at >> what;
+    if (what == "exit") {
+      *exit_at = at;
+      break;
+    }
+    std::string bytes(std::stoul(what), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.push_back({at, bytes});
+  }
+  return out;
+}
+
+// Where the program waits, on a clock of its own: not before the frame is
+// complete, a wait of one delay before each bar cell, none after the last.
+TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
+  const programs::Build build = programs::builds().front();
+  char log[] = "/tmp/stand-in-clock-XXXXXX";
+  const int fd = mkstemp(log);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  Options o = build.options(80, 25);
+  o.env.push_back("LD_PRELOAD=" STAND_IN_CLOCK);
+  o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
+  // The stand-in comes before the sanitizer's run-time, which then must not
+  // insist on coming first.
+  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
+  o.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+  Pty pty(build.argv("loadbar"), o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  long long exit_at = -1;
+  const std::vector<Written> writes = read_log(log, &exit_at);
+  unlink(log);
+  ASSERT_GE(exit_at, 0) << "the stand-in clock saw no end of the program";
+
+  const Plan plan = plan_for(build, o.lang);
+  long long frame_at = -1;
+  std::map<int, long long> shown;  // bar column -> stand-in time of the write that drew it
+  std::string transcript = o.before;
+  for (const Written& w : writes) {
+    transcript += w.bytes;
+    Screen s(o.cols, o.rows, transcript);
+    if (frame_at < 0 && plan.frame_done(s)) frame_at = w.at;
+    for (int i = 1; i <= kBarCells; ++i) {
+      if (!shown.count(i) && plan.bar_cell(s, i)) shown[i] = w.at;
+    }
+  }
+  ASSERT_GE(frame_at, 0);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kBarCells));
+  EXPECT_EQ(pty.screen().dump(), Screen(o.cols, o.rows, transcript).dump()) << "the log holds every byte written";
+
+  // At most the one reading that marks the process's start: any wait
+  // before or inside the frame reads the clock at least twice.
+  EXPECT_LE(frame_at, 1) << "the clock was read before the frame was complete";
+  long long before = frame_at;
+  for (int i = 1; i <= kBarCells; ++i) {
+    EXPECT_GE(shown[i] - before, kTick) << "bar cell " << i << " came sooner than one delay";
+    EXPECT_LT(shown[i] - before, 2 * kTick) << "bar cell " << i << " came after more than one delay";
+    before = shown[i];
+  }
+  EXPECT_EQ(exit_at, shown[kBarCells]) << "the clock was read after the last bar cell";
+}
 
 }  // namespace

@@ -82,6 +82,14 @@ std::vector<Build> builds() {
   return all;
 }
 
+std::vector<Build> builds_where(bool (Build::*is)() const) {
+  std::vector<Build> some;
+  for (const Build& b : builds()) {
+    if ((b.*is)()) some.push_back(b);
+  }
+  return some;
+}
+
 std::string build_name(const ::testing::TestParamInfo<Build>& info) { return info.param.name; }
 
 }  // namespace programs

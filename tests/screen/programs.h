@@ -46,11 +46,6 @@ struct Build {
   // black. Wine's console resets the colours some time after the program
   // ends, or not at all when it is cut short.
   bool leaves_pen() const { return !is_wine(); }
-  // How soon the terminal shows what the program writes without a wait in
-  // between, generously for a loaded machine. Wine's console is a process
-  // of its own that each write goes through: loadbar's frame, 162 writes,
-  // takes it 90 to 150 ms.
-  std::chrono::milliseconds prompt() const { return std::chrono::milliseconds(is_wine() ? 300 : 40); }
 
   // What the programs' output is in a file, in any locale, given their
   // bytes with "\n" line ends.
@@ -67,6 +62,9 @@ struct Build {
 
 void PrintTo(const Build& build, std::ostream* os);
 std::vector<Build> builds();
+// Those of the builds for which `is` holds: none when there is no Windows
+// build, so its rows are not listed at all.
+std::vector<Build> builds_where(bool (Build::*is)() const);
 std::string build_name(const ::testing::TestParamInfo<Build>& info);
 
 }  // namespace programs

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 
 namespace {
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
               "SetConsoleCursorPosition(15, 21)", kSize, "SetConsoleCursorInfo(70, shown)",
               kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)",
               "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    cases::ByName{});
 
 // A null record is no request: nothing reaches the console.
 TEST(CursorRequestRecord, NullIsRefusedWithoutACall) {

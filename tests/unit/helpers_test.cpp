@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "case_name.h"
 #include "console.h"
 #include "ticks.h"
 #include "fake_console.h"
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"sizes go through unchecked", [] { cursor_cambiar(0); cursor_ocultar(-1); },
                    {kHandle1, "SetConsoleCursorInfo(h1, 0, 1)", kHandle2,
                     "SetConsoleCursorInfo(h2, 4294967295, 0)"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    cases::ByName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Colour, Helpers,
@@ -83,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { SetColorAndBackground(14, 1); textcolor(12); },
                    {kHandle1, "SetConsoleTextAttribute(h1, 0x1E)", kHandle2,
                     "SetConsoleTextAttribute(h2, 0x0C)"}},
-        HelperCase{"-1 is foreground 15", [] { textcolor(-1); },
+        HelperCase{"minus 1 is foreground 15", [] { textcolor(-1); },
                    {kHandle1, "SetConsoleTextAttribute(h1, 0x0F)"}},
         HelperCase{"a negative background keeps its low bits", [] { textbackground(-16); },
                    {kHandle1, "SetConsoleTextAttribute(h1, 0x0F)"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    cases::ByName{});
 
 TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
   ForgC = 15;
