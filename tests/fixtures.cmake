@@ -1,7 +1,15 @@
-# Read by CTest after the test lists that gtest_discover_tests found: each
+# Read by CTest after the test lists that gtest_discover_tests found. Each
 # test requires only the set-up it uses, named by what its name says it
-# runs, so that running one test runs no other set-up.
-foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS)
+# runs, so that running one test runs no other set-up; and each gets a
+# label for what it runs on:
+#   unit    tables over the pure pieces and the helpers, in seconds
+#   screen  the programs on a pseudo-terminal read by libvterm
+#   host    a real terminal: GNU screen, tmux, Emacs, the Linux console in QEMU
+#   wine    the Windows programs under Wine
+foreach(test IN LISTS unit_tests_TESTS platform_tests_TESTS helper_tests_TESTS cursor_request_tests_TESTS)
+  set_tests_properties("${test}" PROPERTIES LABELS unit)
+endforeach()
+foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_TESTS)
   set(needs)
   if(test MATCHES "Latin_1")
     list(APPEND needs latin1)          # the Latin-1 locale made for the tests
@@ -14,5 +22,12 @@ foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS)
   endif()
   if(needs)
     set_tests_properties("${test}" PROPERTIES FIXTURES_REQUIRED "${needs}")
+  endif()
+  if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/")
+    set_tests_properties("${test}" PROPERTIES LABELS wine)
+  elseif(test MATCHES "^(Hosts|Cases)/")
+    set_tests_properties("${test}" PROPERTIES LABELS host)
+  else()
+    set_tests_properties("${test}" PROPERTIES LABELS screen)
   endif()
 endforeach()
