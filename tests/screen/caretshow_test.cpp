@@ -250,6 +250,25 @@ TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
   EXPECT_EQ(want.differences(pty.screen()), "");
 }
 
+// The same short screen with the numbers from a pipe: the screen's size is
+// asked of the terminal written to, not of standard input, so the move to
+// row 30 is still refused; nothing is echoed.
+TEST_P(Caretshow, InputFromAPipeOnAShortScreen) {
+  Options o = options(80, 25);
+  o.input = "1\n2\n3\n";
+  Pty pty(argv(), o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  Grid want = blank(80, 25);
+  want.write(kMiddle.col, kMiddle.row, kMiddle.text);
+  want.write(kNextLine.col, kNextLine.row, kNextLine.text);
+  want.write(end_col(kNextLine), kNextLine.row, kLower.text);
+  want.write(kHigher.col, kHigher.row, kHigher.text);
+  want.write(kRight.col, kRight.row, kRight.text);
+  Screen s = pty.screen();
+  EXPECT_EQ(want.differences(s), "");
+  EXPECT_FALSE(s.cursor_visible());
+}
+
 // Exactly 31 rows: the third caption stands on the last row, and the Enter
 // typed after it scrolls the screen up one row, as on any terminal.
 TEST_P(Caretshow, EnterOnTheLastRowScrolls) {

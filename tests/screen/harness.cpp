@@ -65,6 +65,18 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
   ws.ws_row = static_cast<unsigned short>(o.rows);
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
   auto env = child_env(o);
+  int input_pipe[2] = {-1, -1};
+  if (o.input) {
+    // Small enough for the pipe's buffer: written whole before the start.
+    if (pipe(input_pipe) != 0) throw std::runtime_error("pipe");
+    if (write(input_pipe[1], o.input->data(), o.input->size()) != static_cast<ssize_t>(o.input->size())) {
+      throw std::runtime_error("write input");
+    }
+    close(input_pipe[1]);
+  }
+  // Ctrl-S typed before the start: the terminal takes no output until a
+  // Ctrl-Q is typed.
+  if (o.stopped && write(master_, "\x13", 1) != 1) throw std::runtime_error("write Ctrl-S");
   start_time_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
@@ -88,6 +100,7 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
       int null = open("/dev/null", O_RDONLY);
       if (null >= 0) dup2(null, 0);
     }
+    if (o.input) dup2(input_pipe[0], 0);
     if (!o.output_file.empty()) {
       int file = open(o.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (file >= 0) dup2(file, 1);
@@ -102,6 +115,7 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     }
     exec_child(argv, env);
   }
+  if (input_pipe[0] >= 0) close(input_pipe[0]);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
@@ -361,16 +375,19 @@ struct TempFile {
 }  // namespace
 
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
-                      const Options& options, Sink sink, int* status) {
+                      const Options& options, Sink sink, int* status, std::vector<std::string>* reads) {
   TempFile in, out;
   if (write(in.fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
     throw std::runtime_error("write input");
   }
   lseek(in.fd, 0, SEEK_SET);
   int pipe_fds[2] = {-1, -1};
-  if (sink == Sink::broken_pipe) {
+  if (sink == Sink::broken_pipe || sink == Sink::pipe) {
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  }
+  if (sink == Sink::broken_pipe) {
     close(pipe_fds[0]);
+    pipe_fds[0] = -1;
   }
   auto env = child_env(options);
   pid_t pid = fork();
@@ -385,13 +402,26 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
         if (full >= 0) dup2(full, 1);
         break;
       }
-      case Sink::broken_pipe: dup2(pipe_fds[1], 1); break;
+      case Sink::broken_pipe:
+      case Sink::pipe: dup2(pipe_fds[1], 1); break;
     }
     dup2(out.fd, 2);
     closefrom(3);
     exec_child(argv, env);
   }
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  // What the pipe brings, read by read; it ends when every writer is gone.
+  std::string piped;
+  auto read_pipe = [&](int wait_ms) {
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    if (n <= 0) return false;
+    piped.append(buf, static_cast<size_t>(n));
+    if (reads != nullptr) reads->emplace_back(buf, static_cast<size_t>(n));
+    return true;
+  };
   int raw = 0;
   auto deadline = Clock::now() + kPatience;
   while (waitpid(pid, &raw, WNOHANG) == 0) {
@@ -400,10 +430,14 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
       waitpid(pid, &raw, 0);
       break;
     }
-    usleep(2000);
+    if (pipe_fds[0] < 0 || !read_pipe(2)) usleep(2000);
   }
   *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  return out.contents();
+  if (pipe_fds[0] < 0) return out.contents();
+  while (read_pipe(100)) {
+  }
+  close(pipe_fds[0]);
+  return piped;
 }
 
 std::string shell_output(const std::string& command) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct Options {
   std::string term = "xterm-256color";  // empty: TERM unset
   std::string lang = "C.UTF-8";
   bool stdin_null = false;              // standard input at its end from the start
+  std::optional<std::string> input;     // standard input from a pipe holding this, then its end
+  bool stopped = false;                 // the terminal stopped from the start, as by Ctrl-S
   bool nonblocking = false;             // the terminal's file description left O_NONBLOCK
   bool onlcr = true;                    // the driver turns a line end into CR LF
   bool line_mode = true;                // false: out of line mode with MIN 0, so a read of it
@@ -146,13 +149,16 @@ enum class Sink {
   closed,       // no descriptor 1 at all
   full,         // /dev/full: every write fails
   broken_pipe,  // a pipe whose reader has gone
+  pipe,         // a pipe, read as it comes
 };
 
 // Runs a program with standard output to `sink` and standard input from
-// `input`, without a controlling terminal; returns what reached the file,
-// and the exit status in *status.
+// `input`, without a controlling terminal; returns what reached the file
+// or the pipe, and the exit status in *status. With Sink::pipe, `reads`
+// gets each read of the pipe, as it came.
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
-                      const Options& options, Sink sink, int* status);
+                      const Options& options, Sink sink, int* status,
+                      std::vector<std::string>* reads = nullptr);
 
 std::string utf8(char32_t c);
 

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <regex>
@@ -200,6 +202,56 @@ TEST(NonBlocking, AStalledTerminalIsWaitedOn) {
     EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
   }
   EXPECT_LT(pty.cpu_time(), 250ms) << "processor time while the terminal was stalled";
+}
+
+// A non-blocking terminal stopped (as by Ctrl-S) before caretshow writes,
+// with standard input apart from it: the numbers in a pipe, or /dev/null.
+// The program waits on the terminal it writes to, not on its input, so it
+// costs next to no processor time while stalled, and goes on, to its end,
+// when the terminal is started again.
+TEST(NonBlocking, AStalledTerminalIsWaitedOnWhateverTheInput) {
+  struct Input {
+    const char* name;
+    std::optional<std::string> piped;  // otherwise /dev/null
+  } inputs[] = {{"numbers from a pipe", "1 2 3\n"}, {"input from /dev/null", std::nullopt}};
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.name);
+    Options o = posix().options(80, 40);
+    o.nonblocking = true;
+    o.stopped = true;
+    o.input = in.piped;
+    o.stdin_null = !in.piped;
+    Pty pty(posix().argv("caretshow"), o);
+    std::this_thread::sleep_for(1s);
+    pty.pump(0ms);
+    EXPECT_FALSE(pty.screen().contains("Estoy en el medio")) << "the terminal did not stall";
+    pty.type("\x11");  // Ctrl-Q: the terminal takes output again
+    EXPECT_EQ(pty.wait_exit(), 0) << pty.screen().dump();
+    for (const char* shown : {"Estoy en el medio", "cursor ancho", "cursor angosto", "y sin cursor"}) {
+      EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+    }
+    EXPECT_LT(pty.cpu_time(), 250ms) << "processor time while the terminal was stalled";
+  }
+}
+
+// Writes that the terminal takes only a few bytes at a time: every request
+// and every piece of text arrives whole and once, so the terminal reads the
+// same bytes as from whole writes.
+TEST(ShortWrites, EveryByteArrivesOnceAndInOrder) {
+  for (const char* program : {"loadbar", "caretshow"}) {
+    SCOPED_TRACE(program);
+    Options o = posix().options(80, 40);
+    o.stdin_null = true;
+    Pty whole(posix().argv(program), o);
+    ASSERT_EQ(whole.wait_exit(), 0);
+    o.env.push_back("LD_PRELOAD=" STAND_INS);
+    o.env.push_back("STAND_IN_WRITE_MAX=3");  // each write to standard output takes at most 3 bytes
+    const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
+    o.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+    Pty cut(posix().argv(program), o);
+    ASSERT_EQ(cut.wait_exit(), 0);
+    EXPECT_EQ(cut.transcript(), whole.transcript());
+  }
 }
 
 // A terminal left non-blocking, or out of line mode with MIN 0, where a

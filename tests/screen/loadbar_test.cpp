@@ -2,6 +2,7 @@
 // the frame and the bar, cell by cell and colour by colour, and its pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "case_name.h"
@@ -70,6 +71,7 @@ struct ScreenCase {
   const char* lang;
   const char* colours_before;  // SGR of the pre-fill, and the pen left for the program
   int fg_before, bg_before;
+  bool input_apart = false;    // standard input from /dev/null, not the terminal
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -79,6 +81,9 @@ const ScreenCase kScreens[] = {
     {"white on blue before", 80, "C.UTF-8", "\x1b[37;44m", 7, 4},
     {"60 columns", 60, "C.UTF-8", "", screen::kDefault, screen::kDefault},
     {"ASCII locale", 80, "C", "", screen::kDefault, screen::kDefault},
+    // The screen's size is asked of the terminal written to, whatever
+    // standard input is.
+    {"60 columns, input from dev null", 60, "C.UTF-8", "", screen::kDefault, screen::kDefault, true},
 };
 
 class LoadbarScreen : public ::testing::TestWithParam<std::tuple<programs::Build, ScreenCase>> {};
@@ -93,6 +98,7 @@ TEST_P(LoadbarScreen, DrawsThePlanAndLeavesTheRest) {
   }
   Options o = build.options(c.cols, 25, c.colours_before);
   o.lang = c.lang;
+  o.stdin_null = c.input_apart;
   Pty pty(build.argv("loadbar"), o);
   ASSERT_EQ(pty.wait_exit(), 0);
 
@@ -135,6 +141,26 @@ TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
         << lang;
     EXPECT_EQ(status, 0);
   }
+}
+
+// A pipe read as it comes gets each byte as it is written, nothing held back
+// until the end: the bar's first cell and its last come in different reads,
+// 77 delays apart.
+TEST_P(Loadbar, ToAPipeEachCellGoesOutAtOnce) {
+  std::vector<std::string> reads;
+  int status = -1;
+  const std::string all =
+      screen::run_plain(GetParam().argv("loadbar"), "", GetParam().options(80, 25), screen::Sink::pipe, &status, &reads);
+  EXPECT_EQ(status, 0);
+  const char kBlock = static_cast<char>(219);
+  ASSERT_EQ(std::count(all.begin(), all.end(), kBlock), 78);
+  std::size_t first = reads.size(), last = 0;
+  for (std::size_t r = 0; r < reads.size(); ++r) {
+    if (reads[r].find(kBlock) == std::string::npos) continue;
+    first = std::min(first, r);
+    last = r;
+  }
+  EXPECT_LT(first, last) << "the whole bar came in one read of " << reads.size();
 }
 
 // A VT100 or VT220 has no colours: a light colour shows as bold, and the

@@ -104,7 +104,7 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   ASSERT_GE(fd, 0);
   close(fd);
   Options o = build.options(80, 25);
-  o.env.push_back("LD_PRELOAD=" STAND_IN_CLOCK);
+  o.env.push_back("LD_PRELOAD=" STAND_INS);
   o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
   // The stand-in comes before the sanitizer's run-time, which then must not
   // insist on coming first.

@@ -41,8 +41,14 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
   } cases[] = {
       {true, "xterm-256color", "UTF-8", "xterm-compatible", Glyphs::utf8},
       {true, "xterm", "utf8", "xterm-compatible", Glyphs::utf8},
+      // Every name of code pages 437 and 850 that a locale reports: glibc's
+      // own are IBM437 and IBM850.
       {true, "xterm", "IBM437", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "CP437", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "IBM850", "xterm-compatible", Glyphs::byte},
       {true, "xterm", "CP850", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "ibm850", "xterm-compatible", Glyphs::byte},
+      {true, "xterm", "UTF8", "xterm-compatible", Glyphs::utf8},
       {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::lines},
       {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::lines},
       {true, "linux", "UTF-8", "Linux console", Glyphs::lines},
@@ -108,6 +114,12 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
       // The X terminal Eterm takes xterm's requests and titles; only
       // Emacs's is spelt in lower case.
       {"Eterm", "xterm-compatible"},          {"Eterm-color", "xterm-compatible"},
+      // Only how TERM starts counts: terminfo names that hold another
+      // kind's name further on keep their own kind.
+      {"screen.linux", "GNU screen"},         {"screen.konsole", "GNU screen"},
+      {"konsole-linux", "xterm-compatible"},  {"putty-vt100", "xterm-compatible"},
+      {"xterm-vt220", "xterm-compatible"},    {"rxvt-unicode-256color", "xterm-compatible"},
+      {"linux-vt", "Linux console"},          {"vt220-8bit", "VT220"},
   };
   for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
 }

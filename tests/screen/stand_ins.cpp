@@ -1,9 +1,14 @@
-// A stand-in for the monotonic clock, preloaded into a program under test.
-// Its time moves one millisecond at each reading and at nothing else, so a
-// wait lasts exactly the readings it makes, however busy the machine is.
-// Each write to standard output is logged, with the stand-in's time at it,
-// to the file that STAND_IN_CLOCK_LOG names: a line "<ms> <length>", then
-// the bytes; and once at the end, "<ms> exit".
+// Stand-ins for the monotonic clock and for writes, preloaded into a
+// program under test.
+//
+// The clock's time moves one millisecond at each reading and at nothing
+// else, so a wait lasts exactly the readings it makes, however busy the
+// machine is. Where STAND_IN_CLOCK_LOG names a file, each write to standard
+// output is logged there with the stand-in's time at it: a line
+// "<ms> <length>", then the bytes; and once at the end, "<ms> exit".
+//
+// Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
+// most that many bytes, as a terminal with little room left does.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -52,9 +57,19 @@ extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
   return 0;
 }
 
+// At most how many bytes a write to standard output takes; 0: all.
+static std::size_t write_max() {
+  static const std::size_t max = [] {
+    const char* value = std::getenv("STAND_IN_WRITE_MAX");  // NOLINT(concurrency-mt-unsafe): one thread
+    return value == nullptr ? std::size_t{0} : static_cast<std::size_t>(std::strtoul(value, nullptr, 10));
+  }();
+  return max;
+}
+
 extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
+  if (fd == STDOUT_FILENO && write_max() != 0 && length > write_max()) length = write_max();
   const long n = syscall(SYS_write, fd, bytes, length);
-  if (fd == STDOUT_FILENO && n > 0) {
+  if (fd == STDOUT_FILENO && n > 0 && log_file() >= 0) {
     char length[24];
     (void)std::snprintf(length, sizeof length, "%ld", n);
     log_line(length);
