@@ -57,8 +57,7 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   }
   char tmpl[] = "/tmp/console-probe-XXXXXX";
   const int fd = mkstemp(tmpl);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
   const std::string report = tmpl;
   const std::string probe = wine->dir + "/console_probe.exe";
   const std::string program = windows_path(wine->dir + "/" + c.program + ".exe");

@@ -101,8 +101,7 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   const programs::Build build = programs::builds().front();
   char log[] = "/tmp/stand-in-clock-XXXXXX";
   const int fd = mkstemp(log);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
   Options o = build.options(80, 25);
   o.env.push_back("LD_PRELOAD=" STAND_INS);
   o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
