@@ -1,4 +1,5 @@
 #include "console.h"
+#include "pending.h"
 #include "platform.h"
 
 int ForgC = 15;
@@ -10,7 +11,10 @@ namespace {
 // of each colour count.
 WORD compose(int fore, int back) { return static_cast<WORD>(((back & 15) << 4) + (fore & 15)); }
 
-void apply(WORD attribute) { SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute); }
+void apply(WORD attribute) {
+  send_pending_text();
+  SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute);
+}
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "console.h"
+#include "pending.h"
 #include "ticks.h"
 
 void delay(int n) {
+  send_pending_text();  // on the screen while it waits
   // Widened so a large n cannot overflow a 32-bit clock_t.
   const long long target = static_cast<long long>(crt::clock()) + n;
   while (!reached(crt::clock(), target)) {

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "crt.h"
+#include "pending.h"
 #include "scan.h"
 #include "vt.h"
 
@@ -189,6 +190,7 @@ BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
 }
 
 BOOL SetConsoleTitleA(LPCSTR title) {
+  send_pending_text();
   if (output().kind == nullptr || title == nullptr) return FALSE;
   send(vt::title(title, *output().kind));
   return TRUE;

@@ -244,10 +244,8 @@ TEST(ShortWrites, EveryByteArrivesOnceAndInOrder) {
     o.stdin_null = true;
     Pty whole(posix().argv(program), o);
     ASSERT_EQ(whole.wait_exit(), 0);
-    o.env.push_back("LD_PRELOAD=" STAND_INS);
+    screen::use_stand_ins(o);
     o.env.push_back("STAND_IN_WRITE_MAX=3");  // each write to standard output takes at most 3 bytes
-    const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
-    o.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
     Pty cut(posix().argv(program), o);
     ASSERT_EQ(cut.wait_exit(), 0);
     EXPECT_EQ(cut.transcript(), whole.transcript());

@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -68,33 +67,6 @@ TEST_P(Pacing, FillsTheBarNoSoonerThanOneCellEvery80ms) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds()), programs::build_name);
 
-// One record of the stand-in clock's log: the time of a write and its bytes.
-struct Written {
-  long long at;
-  std::string bytes;
-};
-
-// The log the stand-in clock kept, and the time it read at the program's end.
-std::vector<Written> read_log(const std::string& path, long long* exit_at) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<Written> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    long long at = 0;
-    std::string what;
-    fields >> at >> what;
-    if (what == "exit") {
-      *exit_at = at;
-      break;
-    }
-    std::string bytes(std::stoul(what), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.push_back({at, bytes});
-  }
-  return out;
-}
-
 // Where the program waits, on a clock of its own: not before the frame is
 // complete, a wait of one delay before each bar cell, none after the last.
 TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
@@ -103,16 +75,12 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   const int fd = mkstemp(log);
   ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
   Options o = build.options(80, 25);
-  o.env.push_back("LD_PRELOAD=" STAND_INS);
+  screen::use_stand_ins(o);
   o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
-  // The stand-in comes before the sanitizer's run-time, which then must not
-  // insist on coming first.
-  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
-  o.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
   Pty pty(build.argv("loadbar"), o);
   ASSERT_EQ(pty.wait_exit(), 0);
   long long exit_at = -1;
-  const std::vector<Written> writes = read_log(log, &exit_at);
+  const std::vector<screen::Written> writes = screen::read_stand_in_log(log, &exit_at);
   unlink(log);
   ASSERT_GE(exit_at, 0) << "the stand-in clock saw no end of the program";
 
@@ -120,7 +88,7 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   long long frame_at = -1;
   std::map<int, long long> shown;  // bar column -> stand-in time of the write that drew it
   std::string transcript = o.before;
-  for (const Written& w : writes) {
+  for (const screen::Written& w : writes) {
     transcript += w.bytes;
     Screen s(o.cols, o.rows, transcript);
     if (frame_at < 0 && plan.frame_done(s)) frame_at = w.at;

@@ -5,7 +5,11 @@
 // else, so a wait lasts exactly the readings it makes, however busy the
 // machine is. Where STAND_IN_CLOCK_LOG names a file, each write to standard
 // output is logged there with the stand-in's time at it: a line
-// "<ms> <length>", then the bytes; and once at the end, "<ms> exit".
+// "<ms> <length>", then the bytes; each reading, with how far standard
+// output has been written when it is a file (-1 otherwise): a line
+// "<ms> read <offset>"; and once at the end, "<ms> exit". Writes that the C
+// library's stdio makes do not pass through here; with standard output to a
+// file, the readings' offsets show how far they had got.
 //
 // Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
 // most that many bytes, as a terminal with little room left does.
@@ -51,6 +55,11 @@ __attribute__((destructor)) void log_exit() { log_line("exit"); }
 
 extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
   if (id != CLOCK_MONOTONIC) return static_cast<int>(syscall(SYS_clock_gettime, id, t));
+  if (log_file() >= 0) {
+    char what[40];
+    (void)std::snprintf(what, sizeof what, "read %lld", static_cast<long long>(lseek(STDOUT_FILENO, 0, SEEK_CUR)));
+    log_line(what);
+  }
   t->tv_sec = static_cast<time_t>(now_ms / 1000);
   t->tv_nsec = static_cast<long>(now_ms % 1000) * 1000000L;
   ++now_ms;

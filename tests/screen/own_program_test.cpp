@@ -1,0 +1,80 @@
+// A program of one's own (own_program.cpp) that mixes the helpers with the
+// C library's standard output and std::cout: every text at the cell, and
+// in the colour, that the helpers set just before it, the title set, the
+// cursor hidden, and the text written before a delay out before it waits.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vterm.h>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Grid;
+using screen::Options;
+using screen::Pty;
+
+// The terminal's palette entries of the console's colours it uses.
+constexpr int kBlue = 4;        // console 1
+constexpr int kLightGreen = 10; // console 10
+constexpr int kLightRed = 9;    // console 12
+constexpr int kYellow = 11;     // console 14
+
+TEST(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
+  const programs::Build build = programs::builds().front();
+  Options o = build.options(80, 25);
+  Pty pty({OWN_PROGRAM}, o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  Grid want(80, 25, build.fill());
+  want.write(0, 0, "A", kYellow, 0);       // printf
+  want.write(5, 5, "B", kYellow, 0);       // printf
+  want.write(10, 3, "C", kLightRed, 0);    // std::cout
+  want.write(20, 1, "P", kLightRed, 0);    // putchar
+  want.write(30, 1, "F", kLightRed, 0);    // fputs
+  want.write(40, 1, "W", kLightRed, 0);    // fwrite
+  want.write(41, 1, "b", kLightRed, kBlue);
+  want.write(42, 1, "gSTZ", kLightGreen, 0);
+  want.write(0, 7, "U", kLightGreen, 0);   // puts, and its line end
+  want.write(0, 8, "D", kLightGreen, 0);
+  const screen::Screen s = pty.screen();
+  EXPECT_EQ(want.differences(s), "");
+  EXPECT_EQ(s.title(), "Mi programa");
+  EXPECT_FALSE(s.cursor_visible());
+  EXPECT_EQ(s.cursor_col(), 0);
+  EXPECT_EQ(s.cursor_row(), 9);
+  // Requests that move nothing: the text before each is out before it
+  // (letters that no control sequence here ends with).
+  const std::string& t = pty.transcript();
+  EXPECT_LT(t.find('S'), t.find("\x1b[?25h")) << "S after the cursor was shown";
+  EXPECT_LT(t.find('T'), t.find("\x1b]2;")) << "T after the title";
+  EXPECT_LT(t.find('Z'), t.find("\x1b[?25l")) << "Z after the cursor was hidden";
+}
+
+// On the stand-in clock, with standard output to a file: when the delay
+// first reads the clock, the file already holds everything up to the D,
+// which therefore stands on the screen for the whole wait.
+TEST(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
+  char log[] = "/tmp/stand-in-clock-XXXXXX";
+  const int fd = mkstemp(log);
+  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
+  Options o = programs::builds().front().options(80, 25);
+  screen::use_stand_ins(o);
+  o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
+  int status = -1;
+  const std::string out = screen::run_plain({OWN_PROGRAM}, "", o, screen::Sink::file, &status);
+  EXPECT_EQ(status, 0);
+  long long exit_at = -1;
+  std::vector<screen::Reading> readings;
+  (void)screen::read_stand_in_log(log, &exit_at, &readings);
+  unlink(log);
+  const std::size_t d = out.find('D');
+  ASSERT_NE(d, std::string::npos) << out;
+  // The first reading marks the process's start; the next is the delay's.
+  ASSERT_GE(readings.size(), 2u);
+  EXPECT_GT(readings[1].offset, static_cast<long long>(d)) << "the D was still held back when the delay began";
+}
+
+}  // namespace
