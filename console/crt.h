@@ -3,12 +3,14 @@
 // at the cell, and in the colour, that the console request before it set.
 #pragma once
 
+#include <cstdarg>
 #include <ctime>
 
 namespace crt {
 
 int puts(const char* text);                        // text and one line end
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
 int putchar(int byte);                             // one byte
 std::clock_t clock();                              // milliseconds since the process started
 

@@ -1,35 +1,71 @@
-# `cmake --install` puts both programs in bin/ with their manual pages and
-# the package's documents; `cpack` makes a .deb of them. On Windows the two
-# .exe files, a short read-me and the licence go into a zip.
+# Installing and packaging, in two parts:
+#   programs     caretshow and loadbar with their manual pages: the .deb
+#                consola; on Windows the zip consola-1.0.0-win32, with a
+#                short read-me and the licence
+#   development  the helpers for a program of one's own: <consola/console.h>,
+#                libconsole.a, the CMake package (find_package(consola),
+#                consola::console) and the pkg-config module consola, with
+#                the functions' manual page: the .deb libconsola-dev; on
+#                Windows the zip consola-dev-1.0.0-win32 (or -win64)
+# `cmake --install` installs both; `cpack` makes one package of each.
 set(CPACK_PACKAGE_NAME consola)
 set(CPACK_PACKAGE_VENDOR "The consola developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console screen demonstrations: caretshow and loadbar")
 set(CPACK_STRIP_FILES TRUE)
+set(CPACK_COMPONENTS_ALL programs development)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
+# ---- the library, as C and C++ users find it
+include(CMakePackageConfigHelpers)
+set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/consola)
+install(TARGETS console EXPORT consolaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(FILES ${PROJECT_SOURCE_DIR}/console/include/consola/console.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/consola COMPONENT development)
+install(EXPORT consolaTargets NAMESPACE consola:: DESTINATION ${cmake_dir} COMPONENT development)
+configure_package_config_file(${packaging}/consolaConfig.cmake.in ${CMAKE_BINARY_DIR}/consolaConfig.cmake
+  INSTALL_DESTINATION ${cmake_dir})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/consolaConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/consolaConfig.cmake ${CMAKE_BINARY_DIR}/consolaConfigVersion.cmake
+  DESTINATION ${cmake_dir} COMPONENT development)
+# The module finds the prefix from where it stands, wherever it is unpacked.
+file(RELATIVE_PATH CONSOLA_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" CONSOLA_PC_TO_PREFIX "${CONSOLA_PC_TO_PREFIX}")
+configure_file(${packaging}/consola.pc.in ${CMAKE_BINARY_DIR}/consola.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/consola.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
 if(WIN32)
-  # LEEME.txt is kept as Notepad reads it on every Windows: UTF-8 with a
-  # byte-order mark, CRLF line ends. The licence gets the same line ends.
-  install(FILES ${packaging}/LEEME.txt DESTINATION .)
+  # The read-mes are kept as Notepad reads them on every Windows: UTF-8
+  # with a byte-order mark, CRLF line ends. The licence gets the same line
+  # ends, in both zips.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(windows win64)
+  else()
+    set(windows win32)
+  endif()
+  install(FILES ${packaging}/LEEME.txt DESTINATION . COMPONENT programs)
+  install(FILES ${packaging}/LEEME-dev.txt DESTINATION . RENAME LEEME.txt COMPONENT development)
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${CMAKE_BINARY_DIR}/LICENSE.txt "${text}")
-  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT programs)
+  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT development)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME consola-${PROJECT_VERSION}-win32)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME consola-${PROJECT_VERSION}-${windows})
+  set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME consola-dev-${PROJECT_VERSION}-${windows})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   include(CPack)
   return()
 endif()
 
 set(CONSOLE_MAINTAINER "The consola developers <consola@packages.invalid>" CACHE STRING
-  "Maintainer of the .deb, as Name <address>")
-set(doc share/doc/consola)
+  "Maintainer of the .deb files, as Name <address>")
 
-# Manual pages and the changelog go in compressed, as Debian has them.
+# Manual pages and the changelog go in compressed, as Debian has them; the
+# functions' page under each function's name too, as a link to it.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed)
-foreach(file caretshow.1 loadbar.1 changelog)
+foreach(file caretshow.1 loadbar.1 consola.3consola changelog)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${file}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
     COMMAND ${GZIP_PROGRAM} -9n -c ${packaging}/${file} > ${CMAKE_BINARY_DIR}/packaging/${file}.gz
@@ -38,19 +74,39 @@ foreach(file caretshow.1 loadbar.1 changelog)
 endforeach()
 add_custom_target(package_documents ALL DEPENDS ${compressed})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/caretshow.1.gz ${CMAKE_BINARY_DIR}/packaging/loadbar.1.gz
-  DESTINATION share/man/man1)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc} RENAME copyright)
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/consola.3consola.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
+set(functions gotoxy cursor_cambiar cursor_ocultar textcolor textbackground SetColorAndBackground delay
+  SetConsoleTitleA consola_printf consola_puts consola_putchar)
+foreach(function IN LISTS functions)
+  file(CREATE_LINK consola.3consola.gz ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
+endforeach()
+# Each package's changelog and copyright, in its own documents folder.
+foreach(pair programs:consola development:libconsola-dev)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 name)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
+    COMPONENT ${component})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} RENAME copyright
+    COMPONENT ${component})
+endforeach()
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONSOLE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME consola)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
 # The libc floor is what the programs' symbols need, as dpkg-shlibdeps
 # reads it from them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGE_DESCRIPTION "Two small programs that drive a text screen directly.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "Console screen demonstrations: caretshow and loadbar
+Two small programs that drive a text screen directly.
 caretshow writes Spanish captions at chosen cells of the terminal while it
 makes the text cursor wide, narrow and then hidden, sets the window title,
 and waits for a number after each change. loadbar draws a mock loading
@@ -59,4 +115,17 @@ and a light red bar that fills it one cell every 80 ms.
 .
 Each kind of terminal gets what it can show: xterm-compatible emulators,
 tmux, GNU screen, the Linux console and VT100/VT220 terminals.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libconsola-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libc6-dev")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "console helpers for C and C++: gotoxy, textcolor, cursor_cambiar, delay
+The helpers that caretshow and loadbar are built with, for a program of
+one's own in C or C++: gotoxy, cursor_cambiar and cursor_ocultar for the
+cursor, textcolor, textbackground and SetColorAndBackground for the
+colours, delay, and SetConsoleTitleA for the window title, with the
+Windows console's colour numbers. Text written with printf, puts or
+std::cout lands at the cell and in the colour the helpers set before it.
+.
+This package holds the header <consola/console.h>, the static library,
+the CMake package (find_package(consola)) and the pkg-config module.")
 include(CPack)

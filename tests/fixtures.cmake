@@ -17,6 +17,9 @@ foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_
   if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/ConsoleProbe[.].*_pty")
     list(APPEND needs wine)            # the Wine prefix for the pseudo-terminal
   endif()
+  if(test MATCHES "/(cmake|pkg_config)_")
+    list(APPEND needs installed)       # the library installed, the programs built against it
+  endif()
   if(test MATCHES "^Windows/ConsoleProbe[.].*_window")
     list(APPEND needs wine_window)     # the one for Wine's console window
   endif()

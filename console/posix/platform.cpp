@@ -189,7 +189,7 @@ BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   return TRUE;
 }
 
-BOOL SetConsoleTitleA(LPCSTR title) {
+extern "C" BOOL SetConsoleTitleA(LPCSTR title) {
   send_pending_text();
   if (output().kind == nullptr || title == nullptr) return FALSE;
   send(vt::title(title, *output().kind));
@@ -213,28 +213,39 @@ int puts(const char* text) {
 
 // Formatted into a buffer of fixed size; only text longer than it takes
 // memory from the heap, and when there is none, what fits goes out.
-int printf(const char* format, ...) {
+int vprintf(const char* format, va_list args) {
   char fixed[4096];
-  va_list args;
-  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
   int length = std::vsnprintf(fixed, sizeof fixed, format, args);
-  va_end(args);
-  if (length < 0) return length;
+  if (length < 0) {
+    va_end(again);
+    return length;
+  }
   const auto size = static_cast<std::size_t>(length);
   if (size < sizeof fixed) {
+    va_end(again);
     send_text(std::string_view(fixed, size));
     return length;
   }
   char* whole = static_cast<char*>(std::malloc(size + 1));  // NOLINT(cppcoreguidelines-no-malloc): may fail, unlike new
   if (whole == nullptr) {
+    va_end(again);
     send_text(std::string_view(fixed, sizeof fixed - 1));
     return length;
   }
-  va_start(args, format);
-  (void)std::vsnprintf(whole, size + 1, format, args);
-  va_end(args);
+  (void)std::vsnprintf(whole, size + 1, format, again);
+  va_end(again);
   send_text(std::string_view(whole, size));
   std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
+  return length;
+}
+
+int printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = vprintf(format, args);
+  va_end(args);
   return length;
 }
 

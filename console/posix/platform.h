@@ -34,5 +34,5 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 HANDLE GetStdHandle(DWORD which);
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
-BOOL SetConsoleTitleA(LPCSTR title);
+extern "C" BOOL SetConsoleTitleA(LPCSTR title);  // as <consola/console.h> declares it
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);

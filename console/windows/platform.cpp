@@ -19,14 +19,19 @@ int puts(const char* text) {
   return result;
 }
 
-int printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+int vprintf(const char* format, va_list args) {
   // msvcrt's own printf: MinGW's C++ headers put a printf of their own in
   // its place.
   int result = __ms_vprintf(format, args);
-  va_end(args);
   std::fflush(stdout);
+  return result;
+}
+
+int printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int result = vprintf(format, args);
+  va_end(args);
   return result;
 }
 

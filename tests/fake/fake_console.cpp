@@ -50,7 +50,7 @@ BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   return TRUE;
 }
 
-BOOL SetConsoleTitleA(LPCSTR title) {
+extern "C" BOOL SetConsoleTitleA(LPCSTR title) {
   requests.push_back(std::string("SetConsoleTitleA(") + title + ")");
   return TRUE;
 }

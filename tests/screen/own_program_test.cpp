@@ -1,13 +1,17 @@
-// A program of one's own (own_program.cpp) that mixes the helpers with the
-// C library's standard output and std::cout: every text at the cell, and
-// in the colour, that the helpers set just before it, the title set, the
-// cursor hidden, and the text written before a delay out before it waits.
+// A program of one's own (tests/installed/own_program.c and .cpp) that
+// mixes the helpers with the C library's standard output and std::cout:
+// every text at the cell, and in the colour, that the helpers set just
+// before it, the title set, the cursor hidden, and the text written before
+// a delay out before it waits. Built here in the tree, and against the
+// installed library in C and in C++, through the CMake package and through
+// pkg-config.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <vterm.h>
 
+#include "case_name.h"
 #include "harness.h"
 #include "programs.h"
 
@@ -23,10 +27,37 @@ constexpr int kLightGreen = 10; // console 10
 constexpr int kLightRed = 9;    // console 12
 constexpr int kYellow = 11;     // console 14
 
-TEST(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
+struct Built {
+  const char* name;
+  std::string path;
+};
+
+void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
+
+std::vector<Built> built() {
+  std::vector<Built> all = {{"in the tree", OWN_PROGRAM}};
+  const std::string installed = INSTALLED_DIR;
+  if (!installed.empty()) {
+    for (const char* way : {"cmake-C", "cmake-CXX", "pkg-config-C", "pkg-config-CXX"}) {
+      all.push_back({way, installed + "/" + way + "/own_program"});
+    }
+  }
+  return all;
+}
+
+class OwnProgram : public ::testing::TestWithParam<Built> {
+ protected:
+  void SetUp() override {
+    if (access(GetParam().path.c_str(), X_OK) != 0) {
+      GTEST_SKIP() << GetParam().path << " was not built (see installed_tree)";
+    }
+  }
+};
+
+TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
   const programs::Build build = programs::builds().front();
   Options o = build.options(80, 25);
-  Pty pty({OWN_PROGRAM}, o);
+  Pty pty({GetParam().path}, o);
   ASSERT_EQ(pty.wait_exit(), 0);
   Grid want(80, 25, build.fill());
   want.write(0, 0, "A", kYellow, 0);       // printf
@@ -56,7 +87,7 @@ TEST(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
 // On the stand-in clock, with standard output to a file: when the delay
 // first reads the clock, the file already holds everything up to the D,
 // which therefore stands on the screen for the whole wait.
-TEST(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
+TEST_P(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
   char log[] = "/tmp/stand-in-clock-XXXXXX";
   const int fd = mkstemp(log);
   ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
@@ -64,7 +95,7 @@ TEST(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
   screen::use_stand_ins(o);
   o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
   int status = -1;
-  const std::string out = screen::run_plain({OWN_PROGRAM}, "", o, screen::Sink::file, &status);
+  const std::string out = screen::run_plain({GetParam().path}, "", o, screen::Sink::file, &status);
   EXPECT_EQ(status, 0);
   long long exit_at = -1;
   std::vector<screen::Reading> readings;
@@ -76,5 +107,7 @@ TEST(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
   ASSERT_GE(readings.size(), 2u);
   EXPECT_GT(readings[1].offset, static_cast<long long>(d)) << "the D was still held back when the delay began";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), cases::ByName{});
 
 }  // namespace

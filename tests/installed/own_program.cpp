@@ -1,11 +1,11 @@
-// A program of one's own, as a learner writes it: the helpers beside the C
-// library's standard output and std::cout. Each text must land at the cell,
-// and in the colour, that the helpers set just before it.
+// A program of one's own, as a learner writes it in C++: the helpers beside
+// the C library's standard output and std::cout. Each text must land at the
+// cell, and in the colour, that the helpers set just before it. The same
+// screen as own_program.c.
+#include <consola/console.h>
+
 #include <cstdio>
 #include <iostream>
-
-#include "console.h"
-#include "platform.h"
 
 int main() {
   textcolor(14);

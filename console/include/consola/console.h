@@ -1,0 +1,62 @@
+/* consola: the console helpers for a program of one's own, in C or C++.
+ *
+ *   #include <consola/console.h>
+ *
+ * Columns and rows count from 0 at the top-left cell. Colour numbers are the
+ * Windows console's, 0 to 15: bit 0 blue, bit 1 green, bit 2 red, bit 3
+ * bright (0 black, 1 blue, 2 green, 4 red, 7 light grey, 10 light green,
+ * 12 light red, 14 yellow, 15 bright white).
+ *
+ * Text written with printf, puts, putchar, fputs or fwrite to stdout, or
+ * with std::cout, before a call here reaches the console before that call's
+ * request: it lands at the cell, and in the colour, set before it, and text
+ * written before delay() is on the screen while it waits.
+ */
+#ifndef CONSOLA_CONSOLE_H
+#define CONSOLA_CONSOLE_H
+
+#ifdef _WIN32
+#include <windows.h> /* SetConsoleTitleA, the console's own */
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Cursor position and shape. */
+void gotoxy(int x, int y);     /* the next character lands in column x, row y */
+void cursor_cambiar(int alto); /* a cursor of alto percent (1 to 100) of the cell, shown */
+void cursor_ocultar(int alto); /* the same, hidden */
+
+/* Text colour, for the text written next. */
+extern int ForgC; /* the foreground last given to textcolor; starts at 15 */
+extern int BackC; /* the background last given to textbackground; starts at 0 */
+void textcolor(int c);
+void textbackground(int c);
+void SetColorAndBackground(int fore, int back); /* leaves ForgC and BackC as they are */
+
+/* Returns once at least n milliseconds have passed, keeping a processor busy. */
+void delay(int n);
+
+#ifndef _WIN32
+/* The window title; on Windows, the console's own function of this name. */
+int SetConsoleTitleA(const char* title);
+#endif
+
+/* The console's own output, as caretshow and loadbar write theirs: every
+ * byte at the console before the call returns, nothing lost on a terminal
+ * left non-blocking, and each byte above 127 shown as its code page 437
+ * glyph on every terminal (in a file or a pipe, the byte itself). */
+int consola_puts(const char* text); /* text and one line end */
+int consola_printf(const char* format, ...)
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+int consola_putchar(int byte);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* CONSOLA_CONSOLE_H */
