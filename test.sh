@@ -12,7 +12,9 @@ build-windows-x86/), then runs the tests.
 Needs CMake 3.25 or later, a C++20 compiler, make, pkg-config, libvterm and
 GoogleTest. GNU screen, tmux, Emacs, QEMU with a static busybox, the C
 library's locale sources, and for Windows MinGW-w64, Wine and Xvfb are the
-test hosts: each one that is missing is named, and its tests are skipped.
+test hosts, with MinGW-w64 for 64-bit Windows and Wine's 64-bit part for
+the 64-bit development zip: each one that is missing is named, and its
+tests are skipped.
 As root with apt-get, whatever is missing is installed first.
 
 Environment:
@@ -40,7 +42,7 @@ esac
 require cmake cxx make pkgconf vterm gtest
 want locales screen tmux emacs qemu busybox
 if [ "$windows" = ON ]; then
-  want mingw wine xvfb
+  want mingw wine xvfb mingw64 wine64
   case " $absent " in
     *" mingw "*|*" wine "*) windows=OFF; echo "The Windows build and its tests are left out." >&2 ;;
   esac
@@ -54,6 +56,14 @@ if [ "$windows" = ON ]; then
   cmake --preset windows-x86 ${werror[@]+"${werror[@]}"}
   cmake --build --preset windows-x86
   windows_dir="$PWD/build-windows-x86/bin"
+  # The development zips, which programs of one's own are built against:
+  # 32-bit, and 64-bit where its MinGW-w64 is here.
+  presets=windows-x86
+  case " $absent " in *" mingw64 "*) ;; *) presets="$presets windows-x64" ;; esac
+  for preset in $presets; do
+    [ "$preset" = windows-x86 ] || { cmake --preset "$preset" ${werror[@]+"${werror[@]}"}; cmake --build --preset "$preset"; }
+    (cd "build-$preset" && cpack -G ZIP >/dev/null)
+  done
 fi
 
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" ${werror[@]+"${werror[@]}"}

@@ -10,7 +10,6 @@
 # `cmake --install` installs both; `cpack` makes one package of each.
 set(CPACK_PACKAGE_NAME consola)
 set(CPACK_PACKAGE_VENDOR "The consola developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console screen demonstrations: caretshow and loadbar")
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_COMPONENTS_ALL programs development)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
@@ -37,23 +36,21 @@ if(WIN32)
   # The read-mes are kept as Notepad reads them on every Windows: UTF-8
   # with a byte-order mark, CRLF line ends. The licence gets the same line
   # ends, in both zips.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(windows win64)
-  else()
-    set(windows win32)
-  endif()
-  install(FILES ${packaging}/LEEME.txt DESTINATION . COMPONENT programs)
+  install(FILES ${packaging}/LEEME.txt DESTINATION ${CONSOLE_BIN_DIR} COMPONENT programs)
   install(FILES ${packaging}/LEEME-dev.txt DESTINATION . RENAME LEEME.txt COMPONENT development)
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${CMAKE_BINARY_DIR}/LICENSE.txt "${text}")
-  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT programs)
+  install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION ${CONSOLE_BIN_DIR} COMPONENT programs)
   install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT development)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME consola-${PROJECT_VERSION}-${windows})
-  set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME consola-dev-${PROJECT_VERSION}-${windows})
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The programs come for 32-bit Windows; the library for both.
+  if(CONSOLE_WINDOWS STREQUAL "win64")
+    set(CPACK_COMPONENTS_ALL development)
+  endif()
+  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME consola-${PROJECT_VERSION}-${CONSOLE_WINDOWS})
+  set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME consola-dev-${PROJECT_VERSION}-${CONSOLE_WINDOWS})
   include(CPack)
   return()
 endif()
@@ -64,6 +61,7 @@ set(CONSOLE_MAINTAINER "The consola developers <consola@packages.invalid>" CACHE
 # Manual pages and the changelog go in compressed, as Debian has them; the
 # functions' page under each function's name too, as a link to it.
 find_program(GZIP_PROGRAM gzip REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 set(compressed)
 foreach(file caretshow.1 loadbar.1 consola.3consola changelog)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${file}.gz
@@ -97,6 +95,10 @@ endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
+# Each description's first line is its package's synopsis. CPack puts the
+# package summary before a description unless the summary is its own
+# default, which it is here for that reason only.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONSOLE_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 require cmake cxx make dpkg-buildflags
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 CXXFLAGS="$CPPFLAGS $CXXFLAGS" cmake --preset package --fresh >/dev/null
-cmake --build --preset package --target caretshow loadbar package_documents
+cmake --build --preset package --target caretshow loadbar console package_documents

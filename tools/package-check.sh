@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds the programs as the .deb carries them, with Debian's hardening
-# flags from dpkg-buildflags, installs them into a scratch prefix, builds
-# the .deb, checks it with lintian (no error, no warning) and checks that
-# its libc floor is no lower than the newest GLIBC_ version the programs
-# need. Then it unpacks it into a scratch root and runs loadbar from there
-# with standard output to a file, which must hold exactly its caption,
-# frame and bar. Then the same for the Windows zip, under Wine, when the
-# Windows build is there. Installs what it needs with apt-get as root, or
-# names it.
+# Builds the programs and the library as the .deb files carry them, with
+# Debian's hardening flags from dpkg-buildflags, installs them into a
+# scratch prefix, builds the two .deb files (consola, libconsola-dev),
+# checks them with lintian (no error, no warning) and checks that the
+# programs' libc floor is no lower than the newest GLIBC_ version they
+# need. Then it unpacks both into a scratch root and runs loadbar from
+# there with standard output to a file, which must hold exactly its
+# caption, frame and bar, and builds a C and a C++ program against the
+# unpacked library with pkg-config and with CMake. Then the same for the
+# Windows zips, under Wine, when the Windows build is there. Installs what
+# it needs with apt-get as root, or names it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/packages.sh
-require cmake cxx make lintian dpkg-buildflags man readelf
+require cmake cxx cc make pkgconf lintian dpkg-buildflags man readelf
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -27,9 +29,12 @@ done
 
 (cd build-package && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/consola_*.deb)
-dpkg-deb --info "$deb" | grep -E 'Package|Version|Architecture|Depends'
-lintian --fail-on error,warning --tag-display-limit 0 "$deb"
-dpkg-deb -x "$deb" "$scratch/root"
+dev=$(ls "$scratch"/deb/libconsola-dev_*.deb)
+for package in "$deb" "$dev"; do
+  dpkg-deb --info "$package" | grep -E 'Package|Version|Architecture|Depends'
+  lintian --fail-on error,warning --tag-display-limit 0 "$package"
+  dpkg-deb -x "$package" "$scratch/root"
+done
 
 # The package must not install where its programs cannot start.
 needed=$(objdump -T "$scratch"/root/usr/bin/* | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -1)
@@ -50,12 +55,29 @@ LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
 grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out"
 echo "package: $(basename "$deb") passes lintian, unpacked with dpkg-deb -x into a scratch root, and both programs run from there"
 
+# A program of one's own against the unpacked library, to a file: its
+# texts in order, with no control sequence.
+printf 'ABCPFWbgSTZU\nD' > "$scratch/want-own"
+pc_dir=$(dirname "$(find "$scratch/root" -name consola.pc)")
+own=tests/installed
+cc -std=c99 -Wall -Werror $own/own_program.c $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs consola) -o "$scratch/own-c"
+c++ -std=c++17 -Wall -Werror $own/own_program.cpp $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs consola) -o "$scratch/own-cxx"
+for lang in C CXX; do
+  cmake -S $own -B "$scratch/own-$lang" -DOWN_LANGUAGE=$lang -DCMAKE_PREFIX_PATH="$scratch/root/usr" >/dev/null
+  cmake --build "$scratch/own-$lang" >/dev/null
+done
+for program in "$scratch/own-c" "$scratch/own-cxx" "$scratch/own-C/own_program" "$scratch/own-CXX/own_program"; do
+  "$program" > "$scratch/out"
+  cmp "$scratch/out" "$scratch/want-own"
+done
+echo "package: $(basename "$dev") passes lintian, and a C and a C++ program built against it, with pkg-config and with CMake, write their texts"
+
 [ -f build-windows-x86/CPackConfig.cmake ] && command -v wine >/dev/null || {
   echo "package: no Windows build or no Wine here; the zip is not checked"
   exit 0
 }
 (cd build-windows-x86 && cpack -G ZIP -B "$scratch/zip" >/dev/null)
-zip=$(ls "$scratch"/zip/consola-*-win32.zip)
+zip=$(ls "$scratch"/zip/consola-[0-9]*-win32.zip)
 echo "$(basename "$zip"), $(du -k "$zip" | cut -f1) KB:"
 (cd "$scratch" && cmake -E tar tf "$zip" | sed 's/^/  /')
 mkdir "$scratch/win"

@@ -26,6 +26,7 @@ need_row() {
   case $1 in
     cmake)    set -- "CMake 3.25 or later" cmake cmake cmake cmake ;;
     cxx)      set -- "a C++20 compiler (g++ or clang++)" g++ gcc-c++ gcc llvm ;;
+    cc)       set -- "a C compiler (gcc or clang)" gcc gcc gcc llvm ;;
     make)     set -- "make" make make make make ;;
     pkgconf)  set -- "pkg-config" pkg-config pkgconf-pkg-config pkgconf pkgconf ;;
     vterm)    set -- "libvterm (found by pkg-config)" libvterm-dev libvterm-devel libvterm libvterm ;;
@@ -37,6 +38,8 @@ need_row() {
     qemu)     set -- "QEMU for x86-64 (qemu-system-x86_64)" qemu-system-x86 qemu-system-x86 qemu-system-x86 qemu ;;
     busybox)  set -- "a static busybox at /bin/busybox" busybox-static busybox busybox - ;;
     mingw)    set -- "MinGW-w64 for 32-bit Windows (i686-w64-mingw32-g++)" g++-mingw-w64-i686 mingw32-gcc-c++ mingw-w64-gcc mingw-w64 ;;
+    mingw64)  set -- "MinGW-w64 for 64-bit Windows (x86_64-w64-mingw32-g++)" g++-mingw-w64-x86-64 mingw64-gcc-c++ mingw-w64-gcc mingw-w64 ;;
+    wine64)   set -- "Wine's 64-bit part" wine64 wine wine - ;;
     wine)     set -- "Wine, with its 32-bit part" "wine wine32:i386" wine wine - ;;
     xvfb)     set -- "Xvfb and xauth (xvfb-run)" "xvfb xauth" "xorg-x11-server-Xvfb xorg-x11-xauth" "xorg-server-xvfb xorg-xauth" - ;;
     debootstrap) set -- "debootstrap" debootstrap debootstrap debootstrap - ;;
@@ -66,6 +69,9 @@ have() {
     qemu) command -v qemu-system-x86_64 >/dev/null ;;
     busybox) [ -x /bin/busybox ] && ! LC_ALL=C grep -q '/ld-linux' /bin/busybox ;;
     mingw) command -v i686-w64-mingw32-g++ >/dev/null ;;
+    mingw64) command -v x86_64-w64-mingw32-g++ >/dev/null ;;
+    wine64) command -v wine64 >/dev/null || [ -x /usr/lib/wine/wine64 ] ;;
+    cc) command -v cc >/dev/null || command -v gcc >/dev/null || command -v clang >/dev/null ;;
     # Debian's wine runs a 32-bit program with /usr/lib/wine/wine, which
     # comes in a package of its own.
     wine) command -v wine >/dev/null && { [ ! -e /usr/lib/wine/wine64 ] || [ -x /usr/lib/wine/wine ]; } ;;

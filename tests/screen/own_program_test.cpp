@@ -28,13 +28,15 @@ constexpr int kLightRed = 9;    // console 12
 constexpr int kYellow = 11;     // console 14
 
 struct Built {
-  const char* name;
+  std::string name;
   std::string path;
+  bool wine = false;  // a Windows program, run under Wine
 };
 
 void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
 
-std::vector<Built> built() {
+// This machine's: in the tree, and against the installed library.
+std::vector<Built> built_here() {
   std::vector<Built> all = {{"in the tree", OWN_PROGRAM}};
   const std::string installed = INSTALLED_DIR;
   if (!installed.empty()) {
@@ -45,35 +47,84 @@ std::vector<Built> built() {
   return all;
 }
 
+// Those and the Windows ones, built against each development zip.
+std::vector<Built> built() {
+  std::vector<Built> all = built_here();
+  const std::string windows = INSTALLED_WINDOWS_DIR;
+  if (!windows.empty()) {
+    for (const char* arch : {"win32", "win64"}) {
+      for (const char* way : {"cmake-C", "cmake-CXX", "pkg-config-C", "pkg-config-CXX"}) {
+        all.push_back({std::string("wine ") + arch + " " + way, windows + "/" + arch + "/" + way + ".exe", true});
+      }
+    }
+  }
+  return all;
+}
+
 class OwnProgram : public ::testing::TestWithParam<Built> {
  protected:
   void SetUp() override {
-    if (access(GetParam().path.c_str(), X_OK) != 0) {
-      GTEST_SKIP() << GetParam().path << " was not built (see installed_tree)";
+    if (access(GetParam().path.c_str(), X_OK) != 0 && access(GetParam().path.c_str(), R_OK) != 0) {
+      GTEST_SKIP() << GetParam().path << " was not built (see installed_tree and installed_windows)";
+    }
+    if (GetParam().wine && GetParam().name.find("win64") != std::string::npos && !screen::installed("wine64") &&
+        access("/usr/lib/wine/wine64", X_OK) != 0) {
+      GTEST_SKIP() << "Wine's 64-bit part is not installed";
     }
   }
+  programs::Build build() const {
+    return GetParam().wine ? programs::Build{"wine", ""} : programs::builds().front();
+  }
+  std::vector<std::string> argv() const {
+    if (GetParam().wine) return {WINE_PROGRAM, GetParam().path};
+    return {GetParam().path};
+  }
 };
+class OwnProgramHere : public OwnProgram {};
 
 TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
-  const programs::Build build = programs::builds().front();
-  Options o = build.options(80, 25);
-  Pty pty({GetParam().path}, o);
+  const programs::Build b = build();
+  Options o = b.options(80, 25);
+  Pty pty(argv(), o);
   ASSERT_EQ(pty.wait_exit(), 0);
-  Grid want(80, 25, build.fill());
-  want.write(0, 0, "A", kYellow, 0);       // printf
-  want.write(5, 5, "B", kYellow, 0);       // printf
-  want.write(10, 3, "C", kLightRed, 0);    // std::cout
-  want.write(20, 1, "P", kLightRed, 0);    // putchar
-  want.write(30, 1, "F", kLightRed, 0);    // fputs
-  want.write(40, 1, "W", kLightRed, 0);    // fwrite
-  want.write(41, 1, "b", kLightRed, kBlue);
-  want.write(42, 1, "gSTZ", kLightGreen, 0);
-  want.write(0, 7, "U", kLightGreen, 0);   // puts, and its line end
-  want.write(0, 8, "D", kLightGreen, 0);
+  // What the program writes, where, and in which colours; 0 is black.
+  struct Text {
+    int col, row;
+    const char* text;
+    int fg, bg;
+  } texts[] = {
+      {0, 0, "A", kYellow, 0},       // printf
+      {5, 5, "B", kYellow, 0},       // printf
+      {10, 3, "C", kLightRed, 0},    // std::cout, or fprintf in C
+      {20, 1, "P", kLightRed, 0},    // putchar
+      {30, 1, "F", kLightRed, 0},    // fputs
+      {40, 1, "W", kLightRed, 0},    // fwrite
+      {41, 1, "b", kLightRed, kBlue},
+      {42, 1, "gSTZ", kLightGreen, 0},
+      {0, 7, "U", kLightGreen, 0},   // puts, and its line end
+      {0, 8, "D", kLightGreen, 0},
+  };
+  Grid want(80, 25, b.fill());
+  for (const Text& t : texts) want.write(t.col, t.row, t.text, t.fg, t.bg == 0 ? b.black() : t.bg);
   const screen::Screen s = pty.screen();
-  EXPECT_EQ(want.differences(s), "");
-  EXPECT_EQ(s.title(), "Mi programa");
+  EXPECT_TRUE(s.title() == "Mi programa") << s.title();
   EXPECT_FALSE(s.cursor_visible());
+  if (GetParam().wine) {
+    // Wine's console draws black as the terminal's default or as black,
+    // by what it sent before, and moves the terminal's cursor after the
+    // program has gone: every character, and each one's foreground.
+    EXPECT_EQ(want.differences(s, false), "");
+    for (const Text& t : texts) {
+      for (int i = 0; t.text[i] != '\0'; ++i) {
+        EXPECT_EQ(s.cell(t.col + i, t.row).fg, t.fg) << t.text[i] << " at (" << t.col + i << ", " << t.row << ")";
+        if (t.bg != 0) {
+          EXPECT_EQ(s.cell(t.col + i, t.row).bg, t.bg) << t.text[i];
+        }
+      }
+    }
+    return;
+  }
+  EXPECT_EQ(want.differences(s), "");
   EXPECT_EQ(s.cursor_col(), 0);
   EXPECT_EQ(s.cursor_row(), 9);
   // Requests that move nothing: the text before each is out before it
@@ -87,7 +138,7 @@ TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
 // On the stand-in clock, with standard output to a file: when the delay
 // first reads the clock, the file already holds everything up to the D,
 // which therefore stands on the screen for the whole wait.
-TEST_P(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
+TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
   char log[] = "/tmp/stand-in-clock-XXXXXX";
   const int fd = mkstemp(log);
   ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
@@ -109,5 +160,6 @@ TEST_P(OwnProgram, TextBeforeADelayIsOutWhileItWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), cases::ByName{});
+INSTANTIATE_TEST_SUITE_P(Ways, OwnProgramHere, ::testing::ValuesIn(built_here()), cases::ByName{});
 
 }  // namespace
