@@ -49,11 +49,15 @@ if command -v dpkg-buildflags >/dev/null; then
   packaged=(--packaged "$PWD/build-package/bin")
 fi
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" >/dev/null
-cmake --build --preset default --target bench_pace >/dev/null
+cmake --build --preset default --target bench_pace bench_ordering >/dev/null
 mkdir -p "$out"
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)."
   echo
   build/bin/bench_pace --runs "$runs" --plot "$out/gaps.svg" ${packaged[@]+"${packaged[@]}"} ${before[@]+"${before[@]}"}
+  echo
+  echo "What a helper's send of the C library's pending standard output adds to a call:"
+  echo
+  build/bin/bench_ordering
 } | tee "$out/latest.md"
 echo "bench: results in $out/" >&2

@@ -3,7 +3,8 @@
 # builds the program of one's own against it in C and in C++, each two
 # ways: through the CMake package (a project of that language alone) and
 # through pkg-config with a plain compiler line. The programs go to
-# OUT/cmake-C, OUT/cmake-CXX, OUT/pkg-config-C and OUT/pkg-config-CXX.
+# OUT/cmake-C, OUT/cmake-CXX, OUT/pkg-config-C and OUT/pkg-config-CXX,
+# and the examples (examples/) to OUT/examples.
 # Exits 77 (a skip) where no C compiler or no pkg-config is here.
 set -eu
 build=$1
@@ -30,4 +31,8 @@ mkdir -p "$out/pkg-config-C" "$out/pkg-config-CXX"
 # shellcheck disable=SC2046
 "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror "$here/own_program.cpp" $(pkg-config --cflags --libs consola) \
   -o "$out/pkg-config-CXX/own_program"
-echo "built against $out/prefix: cmake-C cmake-CXX pkg-config-C pkg-config-CXX"
+# The examples, the same way.
+cmake -S "$here/../../examples" -B "$out/examples" -DCMAKE_PREFIX_PATH="$out/prefix" \
+  -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
+cmake --build "$out/examples" >/dev/null
+echo "built against $out/prefix: cmake-C cmake-CXX pkg-config-C pkg-config-CXX, and the examples"

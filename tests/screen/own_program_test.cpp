@@ -11,6 +11,8 @@
 
 #include <vterm.h>
 
+#include <map>
+
 #include "case_name.h"
 #include "harness.h"
 #include "programs.h"
@@ -157,6 +159,46 @@ TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
   // The first reading marks the process's start; the next is the delay's.
   ASSERT_GE(readings.size(), 2u);
   EXPECT_GT(readings[1].offset, static_cast<long long>(d)) << "the D was still held back when the delay began";
+}
+
+// The examples (examples/), built against the installed library: each
+// caption at its cell, in its colour.
+TEST(InstalledExamples, DrawTheirScreens) {
+  const std::string installed = INSTALLED_DIR;
+  if (installed.empty()) GTEST_SKIP() << "no installed tree in this build";
+  struct Shown {
+    const char* program;
+    int col, row;
+    const char* text;
+    int fg;
+  } cases[] = {
+      {"semaforo", 10, 2, "SEMAFORO", screen::kDefault},
+      {"semaforo", 10, 4, "(O)", kLightRed},
+      {"semaforo", 16, 5, "amarillo: cuidado", 15},
+      {"semaforo", 10, 6, "(O)", kLightGreen},
+      {"tabla", 5, 1, "TABLA DEL 7", screen::kDefault},
+      {"tabla", 5, 3, "7 x 1 = 7", kYellow},
+      {"tabla", 5, 12, "7 x 10 = 70", 14},  // light cyan, console 11
+  };
+  std::map<std::string, std::string> shown;  // program -> what it wrote, run once
+  const Options o = programs::builds().front().options(80, 25);
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.text);
+    if (!shown.count(c.program)) {
+      const std::string path = installed + "/examples/" + c.program;
+      ASSERT_EQ(access(path.c_str(), X_OK), 0) << path << " was not built (see installed_tree)";
+      Pty pty({path}, o);
+      ASSERT_EQ(pty.wait_exit(), 0);
+      shown[c.program] = pty.transcript();
+    }
+    const screen::Screen s(o.cols, o.rows, o.before + shown[c.program]);
+    for (int i = 0; c.text[i] != '\0'; ++i) {
+      EXPECT_EQ(s.cell(c.col + i, c.row).ch, static_cast<char32_t>(c.text[i])) << s.dump();
+      if (c.text[i] != ' ') {
+        EXPECT_EQ(s.cell(c.col + i, c.row).fg, c.fg) << "column " << c.col + i;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), cases::ByName{});
