@@ -20,7 +20,7 @@ foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_
   if(test MATCHES "/(cmake|pkg_config)_" OR test MATCHES "^InstalledExamples[.]")
     list(APPEND needs installed)       # the library installed, the programs built against it
   endif()
-  if(test MATCHES "/wine_win(32|64)_")
+  if(test MATCHES "/wine_win(32|64)_" OR test MATCHES "^Windows/ConsoleProbe[.].*/win(32|64)_")
     list(APPEND needs installed_windows)  # the programs built against the development zips
   endif()
   if(test MATCHES "^Windows/ConsoleProbe[.].*_window")

@@ -2,8 +2,9 @@
 # The README's two commands on a bare Debian 13: a minimal root made with
 # debootstrap, a fresh clone of this commit, ./demo.sh and then ./test.sh
 # run there as root, which install what they need with apt-get. Then the
-# .deb built here (tools/package-build.sh) is installed there with apt-get,
-# loadbar runs from /usr/bin and man shows its page.
+# .deb files built here (tools/package-build.sh) are installed there with
+# apt-get: loadbar runs from /usr/bin and man shows its page, and a C
+# program builds against libconsola-dev with gcc and pkg-config.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/packages.sh
@@ -37,3 +38,16 @@ cmp "$root/out" "$root/want"
 in_root 'MANWIDTH=80 man loadbar' > "$root/man" 2>&1
 grep -q 'PROGRAMA CARGANDO' "$root/man" || { head -20 "$root/man" >&2; exit 1; }
 echo "Debian 13: $deb installed with apt-get; loadbar ran from $(in_root 'command -v loadbar') and man loadbar showed its page"
+
+# The library's package: a C program built with gcc and pkg-config against
+# it, and the functions' manual page.
+dev=$(cd "$root/deb" && ls libconsola-dev_*.deb)
+in_root "apt-get install -y --no-install-recommends /deb/$dev gcc pkgconf" >/dev/null 2>&1 || {
+  in_root "apt-get install -y --no-install-recommends /deb/$dev gcc pkgconf" | tail -20 >&2
+  exit 1
+}
+in_root 'cd /src && gcc -std=c99 -Wall -Werror tests/installed/own_program.c $(pkg-config --cflags --libs consola) -o /tmp/own && /tmp/own' > "$root/own"
+printf 'ABCPFWbgSTZU\nD' | cmp - "$root/own"
+in_root 'MANWIDTH=80 man 3consola gotoxy' > "$root/man3" 2>&1
+grep -q 'gotoxy' "$root/man3" || { head -20 "$root/man3" >&2; exit 1; }
+echo "Debian 13: $dev installed with apt-get; a C program built against it with gcc and pkg-config, and man 3consola gotoxy showed its page"

@@ -90,3 +90,12 @@ cmp "$scratch/out.exe" "$scratch/want"
 (cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine caretshow.exe > "$scratch/out.exe" </dev/null)
 grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out.exe"
 echo "package: $(basename "$zip") unpacks and both programs run from it under Wine"
+
+# The development zip: a prefix for MinGW-w64, with its read-me.
+devzip=$(ls "$scratch"/zip/consola-dev-*-win32.zip)
+listing=$(cd "$scratch" && cmake -E tar tf "$devzip")
+for file in LEEME.txt LICENSE.txt include/consola/console.h lib/libconsole.a lib/cmake/consola/consolaConfig.cmake \
+  lib/cmake/consola/consolaConfigVersion.cmake lib/pkgconfig/consola.pc; do
+  printf '%s\n' "$listing" | grep -qx "$file" || { echo "package: $(basename "$devzip") has no $file" >&2; exit 1; }
+done
+echo "package: $(basename "$devzip") holds the header, the library, the CMake package, the pkg-config module and its read-me"

@@ -4,6 +4,8 @@
 // request into VT control sequences on the terminal at standard output.
 #pragma once
 
+#include <consola/console.h>
+
 #include <cstdint>
 
 using BOOL = int;
@@ -34,5 +36,5 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 HANDLE GetStdHandle(DWORD which);
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
-extern "C" BOOL SetConsoleTitleA(LPCSTR title);  // as <consola/console.h> declares it
+// SetConsoleTitleA(LPCSTR title), with C linkage: <consola/console.h>.
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);

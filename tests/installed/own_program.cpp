@@ -17,11 +17,11 @@ int main() {
   gotoxy(10, 3);
   std::cout << "C";
   gotoxy(20, 1);
-  std::putchar('P');
+  (void)std::putchar('P');
   gotoxy(30, 1);
-  std::fputs("F", stdout);
+  (void)std::fputs("F", stdout);
   gotoxy(40, 1);
-  std::fwrite("W", 1, 1, stdout);
+  (void)std::fwrite("W", 1, 1, stdout);
   textbackground(1);
   std::printf("b");              // light red on blue, after the W
   SetColorAndBackground(10, 0);
@@ -33,7 +33,7 @@ int main() {
   std::printf("Z");
   cursor_ocultar(10);
   gotoxy(0, 7);
-  std::puts("U");                // with its line end: the cursor to row 8
+  (void)std::puts("U");                // with its line end: the cursor to row 8
   std::printf("D");
   delay(100);                    // the D on the screen while it waits
   gotoxy(0, 9);

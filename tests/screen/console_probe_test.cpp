@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "case_name.h"
 #include "harness.h"
 #include "programs.h"
 
@@ -26,7 +27,8 @@ struct Host {
 
 struct Case {
   Host host;
-  const char* program;
+  const char* program;  // caretshow or loadbar, or a program of one's own in INSTALLED_WINDOWS_DIR
+  bool own = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " in " << c.host.name; }
@@ -60,7 +62,13 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
   const std::string report = tmpl;
   const std::string probe = wine->dir + "/console_probe.exe";
-  const std::string program = windows_path(wine->dir + "/" + c.program + ".exe");
+  const std::string exe = (c.own ? std::string(INSTALLED_WINDOWS_DIR) : wine->dir) + "/" + c.program + ".exe";
+  if (c.own && access(exe.c_str(), R_OK) != 0) GTEST_SKIP() << exe << " was not built (see installed_windows)";
+  if (std::string(c.program).rfind("win64", 0) == 0 && !screen::installed("wine64") &&
+      access("/usr/lib/wine/wine64", X_OK) != 0) {
+    GTEST_SKIP() << "Wine's 64-bit part is not installed";
+  }
+  const std::string program = windows_path(exe);
 
   int status = -1;
   if (c.host.window) {
@@ -90,13 +98,21 @@ const Host kWindow{"Wine's console window", true};
 // Listed only where there is a Windows build to run.
 std::vector<Case> probe_cases() {
   if (!wine_build()) return {};
-  return {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"}, Case{kWindow, "caretshow"},
-          Case{kWindow, "loadbar"}};
+  std::vector<Case> all = {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
+                           Case{kWindow, "caretshow"}, Case{kWindow, "loadbar"}};
+  // Programs of one's own, built against each development zip.
+  if (std::string(INSTALLED_WINDOWS_DIR) != "") {
+    for (const Host& host : {kPseudoTerminal, kWindow}) {
+      all.push_back(Case{host, "win32/pkg-config-C", true});
+      all.push_back(Case{host, "win64/cmake-CXX", true});
+    }
+  }
+  return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe, ::testing::ValuesIn(probe_cases()),
                          [](const auto& info) {
-                           return std::string(info.param.program) + (info.param.host.window ? "_window" : "_pty");
+                           return cases::name(info.param.program) + (info.param.host.window ? "_window" : "_pty");
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleProbe);
 

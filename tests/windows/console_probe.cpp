@@ -3,7 +3,8 @@
 //
 //   console_probe PROGRAM.exe REPORT
 //
-// starts PROGRAM in this console, finds each of caretshow's pauses by its
+// starts PROGRAM in this console (caretshow, loadbar, or else a program of
+// one's own built against the development zip), finds each of caretshow's pauses by its
 // caption's cells, types the numbers as keys, and reads back through the
 // console API what the console holds: the cursor's size and visibility and
 // its cell, every cell's character and attribute, the title. What it finds
@@ -248,6 +249,40 @@ void loadbar(HANDLE process, int cols, int rows) {
   if (!cursor.bVisible) fail("the cursor is hidden");
 }
 
+// A program of one's own (tests/installed/own_program.c and .cpp): each
+// text at its cell in the attribute set before it, the title, the cursor
+// hidden at (0, 9), the pen light green on black.
+void own_program(HANDLE process, int cols, int rows) {
+  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+    fail("the program did not end");
+    return;
+  }
+  Want want(cols, rows);
+  want.put(0, 0, L"A", 0x0E);
+  want.put(5, 5, L"B", 0x0E);
+  want.put(10, 3, L"C", 0x0C);
+  want.put(20, 1, L"P", 0x0C);
+  want.put(30, 1, L"F", 0x0C);
+  want.put(40, 1, L"W", 0x0C);
+  want.put(41, 1, L"b", 0x1C);
+  want.put(42, 1, L"gSTZ", 0x0A);
+  want.put(0, 7, L"U", 0x0A);
+  want.put(0, 8, L"D", 0x0A);
+  expect_buffer(read_buffer(), want, "");
+  char title[256] = {};
+  GetConsoleTitleA(title, sizeof title);
+  if (std::strcmp(title, "Mi programa") != 0) fail(std::string("the title is \"") + title + "\"");
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  if (info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 9) {
+    fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
+  }
+  if (info.wAttributes != 0x0A) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
+  CONSOLE_CURSOR_INFO cursor{};
+  GetConsoleCursorInfo(out, &cursor);
+  if (cursor.bVisible) fail("the cursor is shown");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,8 +332,10 @@ int main(int argc, char** argv) {
   const std::string program = argv[1];
   if (program.find("caretshow") != std::string::npos) {
     caretshow(child.hProcess, size.X, size.Y);
-  } else {
+  } else if (program.find("loadbar") != std::string::npos) {
     loadbar(child.hProcess, size.X, size.Y);
+  } else {
+    own_program(child.hProcess, size.X, size.Y);
   }
   DWORD status = 1;
   if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &status);

@@ -29,8 +29,10 @@ void cursor_cambiar(int alto); /* a cursor of alto percent (1 to 100) of the cel
 void cursor_ocultar(int alto); /* the same, hidden */
 
 /* Text colour, for the text written next. */
+/* NOLINTBEGIN(bugprone-dynamic-static-initializers): declarations only */
 extern int ForgC; /* the foreground last given to textcolor; starts at 15 */
 extern int BackC; /* the background last given to textbackground; starts at 0 */
+/* NOLINTEND(bugprone-dynamic-static-initializers) */
 void textcolor(int c);
 void textbackground(int c);
 void SetColorAndBackground(int fore, int back); /* leaves ForgC and BackC as they are */
