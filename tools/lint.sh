@@ -1,26 +1,65 @@
 #!/usr/bin/env bash
 # Static analysis of every source of the project: clang-tidy under
-# .clang-tidy and cppcheck with the flags below. Fails
-# on any finding. Needs a configured build/ with compile_commands.json, which
-# it makes if missing.
+# .clang-tidy and cppcheck with the flags below, each source against the
+# build it is compiled in: this machine's (build/), the Windows one
+# (build-windows-x86/, through MinGW-w64's headers), and the fuzzer's
+# (build-fuzz/, with clang). Fails on any finding. Configures those builds
+# to write their compile databases; CONSOLE_JOBS at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/packages.sh
+require cmake cxx make
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
 
-cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-sources=$(git ls-files '*.cpp' | grep -v '^bench/')
-
-echo "== clang-tidy"
-run-clang-tidy -quiet -p build -j "$(nproc)" $sources >/tmp/clang-tidy.log 2>&1 || {
-  grep -E 'warning:|error:' /tmp/clang-tidy.log || tail -20 /tmp/clang-tidy.log
-  exit 1
+# tidy NAME BUILD SOURCES... [-- EXTRA-ARGS...]: clang-tidy over SOURCES
+# with BUILD's compile database; its findings, if any, and a failure.
+tidy() {
+  local name=$1 build=$2 sources=() extra=()
+  shift 2
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do sources+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && extra=("$@")
+  echo "== clang-tidy: $name (${#sources[@]} sources)"
+  run-clang-tidy -quiet -p "$build" -j "$CONSOLE_JOBS" ${extra[@]+"${extra[@]}"} "${sources[@]}" \
+    >"$log/$name.log" 2>&1 || {
+    grep -E 'warning:|error:' "$log/$name.log" || tail -20 "$log/$name.log"
+    exit 1
+  }
 }
 
+cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+mapfile -t posix < <(git ls-files '*.cpp' | grep -v -e '^bench/' -e '^console/windows/' -e '^tests/windows/' -e '^tests/fuzz/')
+tidy posix build "${posix[@]}"
+
+if have mingw; then
+  cmake --preset windows-x86 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  # clang reads the MinGW-w64 sources with g++'s own headers, for its target.
+  extra=(-extra-arg=--target=i686-w64-mingw32)
+  while read -r dir; do extra+=("-extra-arg=-isystem$dir"); done < <(
+    echo | i686-w64-mingw32-g++ -E -x c++ - -v 2>&1 |
+      sed -n '/#include <...> search starts here:/,/End of search list./p' | sed -n 's/^ //p')
+  mapfile -t windows < <(git ls-files 'console/*.cpp' 'console/windows/*.cpp' 'tests/windows/*.cpp' | grep -v '^console/posix/')
+  tidy windows build-windows-x86 "${windows[@]}" -- "${extra[@]}"
+else
+  echo "== clang-tidy: no MinGW-w64 here, the Windows sources are left out" >&2
+fi
+
+if command -v clang++ >/dev/null; then
+  cmake --preset fuzz -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  mapfile -t fuzz < <(git ls-files 'tests/fuzz/*.cpp')
+  tidy fuzz build-fuzz "${fuzz[@]}"
+else
+  echo "== clang-tidy: no clang++ here, the fuzzer is left out" >&2
+fi
+
 echo "== cppcheck"
-cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
-  --enable=warning,performance,portability --inline-suppr --library=posix --library=googletest \
-  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches \
-  -I console -I console/posix -I tests/fake -I tests/screen \
-  console caretshow loadbar tests/unit tests/fake tests/screen tests/linux_console \
-  -i console/windows
+check() {
+  cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ -j "$CONSOLE_JOBS" \
+    --enable=warning,performance,portability --inline-suppr --library=googletest \
+    --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I console/include -I console "$@"
+}
+check --library=posix -I console/posix -I tests/fake -I tests/screen \
+  console/*.cpp console/posix caretshow loadbar tests/unit tests/fake tests/screen tests/linux_console tests/fuzz \
+  tests/installed
+check --library=windows -D_WIN32 -I console/windows console/windows tests/windows
 echo "lint: clean"

@@ -15,7 +15,7 @@ namespace crt {
 
 int puts(const char* text) {
   int result = std::puts(text);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   return result;
 }
 
@@ -23,7 +23,7 @@ int vprintf(const char* format, va_list args) {
   // msvcrt's own printf: MinGW's C++ headers put a printf of their own in
   // its place.
   int result = __ms_vprintf(format, args);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   return result;
 }
 
@@ -37,7 +37,7 @@ int printf(const char* format, ...) {
 
 int putchar(int byte) {
   int result = std::putchar(byte);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   return result;
 }
 

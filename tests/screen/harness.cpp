@@ -75,8 +75,24 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     close(input_pipe[1]);
   }
   // Ctrl-S typed before the start: the terminal takes no output until a
-  // Ctrl-Q is typed.
-  if (o.stopped && write(master_, "\x13", 1) != 1) throw std::runtime_error("write Ctrl-S");
+  // Ctrl-Q is typed. The line discipline takes typed keys in order, a
+  // moment later: once the line typed after it has arrived (unechoed), the
+  // stop is in force, and that line is dropped.
+  if (o.stopped) {
+    termios saved{};
+    tcgetattr(slave_, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(slave_, TCSANOW, &quiet);
+    if (write(master_, "\x13x\n", 3) != 3) throw std::runtime_error("write Ctrl-S");
+    const auto deadline = Clock::now() + kPatience;
+    for (int typed = 0; ioctl(slave_, FIONREAD, &typed) == 0 && typed < 2;) {
+      if (Clock::now() > deadline) throw std::runtime_error("Ctrl-S not taken");
+      usleep(1000);
+    }
+    tcflush(slave_, TCIFLUSH);
+    tcsetattr(slave_, TCSANOW, &saved);
+  }
   start_time_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");

@@ -26,8 +26,8 @@ int failures = 0;
 
 void fail(const std::string& what) {
   ++failures;
-  std::fprintf(report, "%s\n", what.c_str());
-  std::fflush(report);
+  (void)std::fprintf(report, "%s\n", what.c_str());
+  (void)std::fflush(report);
 }
 
 std::string narrow(const std::wstring& text) {
@@ -37,7 +37,7 @@ std::string narrow(const std::wstring& text) {
       out += static_cast<char>(c);
     } else {
       char hex[16];
-      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+      (void)std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
       out += hex;
     }
   }
@@ -46,7 +46,7 @@ std::string narrow(const std::wstring& text) {
 
 std::string cell_name(int col, int row) {
   char name[32];
-  std::snprintf(name, sizeof name, "(%d, %d)", col, row);
+  (void)std::snprintf(name, sizeof name, "(%d, %d)", col, row);
   return name;
 }
 
@@ -123,7 +123,7 @@ void expect_buffer(const Buffer& b, const Want& want, const std::string& which) 
       if (got.Char.UnicodeChar == w.Char.UnicodeChar && got.Attributes == w.Attributes) continue;
       if (++wrong > 12) continue;
       char line[200];
-      std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", col,
+      (void)std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", col,
                     row, static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
                     static_cast<unsigned>(w.Char.UnicodeChar), static_cast<unsigned>(w.Attributes));
       fail(which + line + "; the row reads \"" + narrow(b.text(0, row, b.cols)) + "\"");
@@ -287,7 +287,7 @@ void own_program(HANDLE process, int cols, int rows) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: console_probe PROGRAM.exe REPORT\n");
+    (void)std::fprintf(stderr, "usage: console_probe PROGRAM.exe REPORT\n");
     return 2;
   }
   report = std::fopen(argv[2], "wb");
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
                    OPEN_EXISTING, 0, nullptr);
   if (out == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE) {
     fail("no console to probe");
-    std::fprintf(report, "fail\n");
+    (void)std::fprintf(report, "fail\n");
     return 1;
   }
 
@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
   PROCESS_INFORMATION child{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child)) {
     fail("cannot start " + command);
-    std::fprintf(report, "fail\n");
+    (void)std::fprintf(report, "fail\n");
     return 1;
   }
   const std::string program = argv[1];
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
   if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &status);
   if (status != 0) fail("exit status " + std::to_string(status));
   TerminateProcess(child.hProcess, 1);
-  std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
-  std::fclose(report);
+  (void)std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
+  (void)std::fclose(report);
   return failures == 0 ? 0 : 1;
 }
