@@ -2,8 +2,9 @@
 # The loading screen drawn the way a user would in a shell script: tput for
 # the moves and colours, printf for the text, sleep 0.08 before each bar
 # cell. Only a yardstick for the benchmark; not shipped.
+caption=$("$(dirname "$0")/../tools/plan-text.sh" caption loadbar)
 tput setaf 11; tput setab 0
-tput cup 5 28; printf 'PROGRAMA CARGANDO'
+tput cup 5 28; printf '%s' "$caption"
 tput setaf 10
 tput cup 8 0; printf '┌'; tput cup 8 79; printf '┐'
 tput cup 9 0; printf '│'

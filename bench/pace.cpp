@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -110,8 +111,8 @@ void first_bytes(const std::vector<std::string>& argv, const screen::Options& o,
 bool run_caretshow(const programs::Build& build, std::array<std::vector<double>, 2>* latencies) {
   screen::Options o = build.options(80, 40);
   Pty pty(build.argv("caretshow"), o);
-  const char* next[] = {"estoy mas arriba", "estoy mas a la derecha"};
-  if (!pty.wait_shown("ancho")) return false;
+  const char* next[] = {plans::caretshow::kHigher.text, plans::caretshow::kRight.text};
+  if (!pty.wait_shown(plans::caretshow::kLower.text)) return false;
   for (std::size_t i = 0; i < std::size(next); ++i) {
     const char* caption = next[i];
     if (!build.wait_at_pause(pty)) return false;

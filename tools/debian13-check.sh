@@ -36,7 +36,7 @@ in_root "apt-get install -y --no-install-recommends /deb/$deb man-db" >/dev/null
 in_root 'LC_ALL=C.UTF-8 loadbar' > "$root/out"
 cmp "$root/out" "$root/want"
 in_root 'MANWIDTH=80 man loadbar' > "$root/man" 2>&1
-grep -q 'PROGRAMA CARGANDO' "$root/man" || { head -20 "$root/man" >&2; exit 1; }
+grep -q 'loadbar - draw' "$root/man" || { head -20 "$root/man" >&2; exit 1; }
 echo "Debian 13: $deb installed with apt-get; loadbar ran from $(in_root 'command -v loadbar') and man loadbar showed its page"
 
 # The library's package: a C program built with gcc and pkg-config against

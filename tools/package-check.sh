@@ -52,7 +52,7 @@ tools/loadbar-bytes.sh > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
-grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out"
+grep -qF "$(tools/plan-text.sh caption right)" "$scratch/out"
 echo "package: $(basename "$deb") passes lintian, unpacked with dpkg-deb -x into a scratch root, and both programs run from there"
 
 # A program of one's own against the unpacked library, to a file: its
@@ -88,7 +88,7 @@ prefix=$PWD/build/wineprefix
 (cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine loadbar.exe > "$scratch/out.exe" </dev/null)
 cmp "$scratch/out.exe" "$scratch/want"
 (cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine caretshow.exe > "$scratch/out.exe" </dev/null)
-grep -q 'estoy mas a la derecha y sin cursor' "$scratch/out.exe"
+grep -qF "$(tools/plan-text.sh caption right)" "$scratch/out.exe"
 echo "package: $(basename "$zip") unpacks and both programs run from it under Wine"
 
 # The development zip: a prefix for MinGW-w64, with its read-me.

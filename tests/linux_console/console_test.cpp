@@ -29,6 +29,7 @@
 
 #include "cp437.h"
 #include "harness.h"
+#include "plans/plans.h"
 
 namespace {
 
@@ -314,11 +315,12 @@ std::string image_or_skip_reason() {
   return "";
 }
 
-// The VGA attributes of the colours the programs use, on black.
+// The VGA attributes of the colours the programs use, on black: the
+// console's own colour numbers.
 constexpr int kGrey = 0x07;  // the console's default, which the screen was cleared in
-constexpr int kYellow = 0x0E;
-constexpr int kLightGreen = 0x0A;
-constexpr int kLightRed = 0x0C;
+constexpr int kYellow = plans::loadbar::kCaptionColour;
+constexpr int kLightGreen = plans::loadbar::kFrameColour;
+constexpr int kLightRed = plans::loadbar::kBarColour;
 
 class LinuxConsole : public ::testing::TestWithParam<Case> {
  protected:
@@ -368,17 +370,18 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
     std::optional<Console> screen = guest.report("exit");
     ASSERT_TRUE(screen) << guest.markers();
     EXPECT_EQ(guest.status(), 0);
+    using namespace plans::loadbar;
     Want want(screen->cols, screen->rows);
-    want.write(28, 5, "PROGRAMA CARGANDO", kYellow);
-    std::u32string edge(78, U'─'), bar(78, U'█');
-    want.write(0, 8, U"┌" + edge + U"┐", kLightGreen);
-    want.write(0, 9, U"│", kLightGreen);
-    want.write(1, 9, bar, kLightRed);
-    want.write(79, 9, U"│", kLightGreen);
-    want.write(0, 10, U"└" + edge + U"┘", kLightGreen);
+    want.write(kCaption.col, kCaption.row, kCaption.text, kYellow);
+    std::u32string edge(kBarCells, U'─'), bar(kBarCells, U'█');
+    want.write(0, kTopRow, U"┌" + edge + U"┐", kLightGreen);
+    want.write(0, kBarRow, U"│", kLightGreen);
+    want.write(1, kBarRow, bar, kLightRed);
+    want.write(kLastCol, kBarRow, U"│", kLightGreen);
+    want.write(0, kBottomRow, U"└" + edge + U"┘", kLightGreen);
     EXPECT_EQ(want.differences(*screen), "");
-    EXPECT_EQ(screen->cursor_col, 0);
-    EXPECT_EQ(screen->cursor_row, 20);
+    EXPECT_EQ(screen->cursor_col, kEndCol);
+    EXPECT_EQ(screen->cursor_row, kEndRow);
     return;
   }
 
@@ -387,32 +390,31 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
   // underline, none. The cursor blinks, so each pause is looked at four
   // times, 150 ms apart, and the tallest cursor seen counts.
   struct Pause {
-    const char* caption;
-    int col, row;
+    plans::Caption caption;
     double least, most;  // the share of the cell's scan lines the cursor fills
     const char* key;
   };
+  using namespace plans::caretshow;
   const Pause pauses[] = {
-      {"estoy mas abajo y con un cursor ancho ", 10, 30, 0.55, 0.80, "5"},
-      {"estoy mas arriba y con un cursor angosto ", 10, 10, 0.05, 0.25, "4"},
-      {"estoy mas a la derecha y sin cursor ", 30, 12, 0.0, 0.0, "7"},
+      {kLower, 0.55, 0.80, "5"},
+      {kHigher, 0.05, 0.25, "4"},
+      {kRight, 0.0, 0.0, "7"},
   };
   std::optional<Want> want;
   for (int n = 0; n < 3; ++n) {
     const Pause& p = pauses[n];
-    SCOPED_TRACE(p.caption);
+    SCOPED_TRACE(p.caption.text);
     std::optional<Console> screen = guest.report("pause" + std::to_string(n + 1));
     ASSERT_TRUE(screen) << guest.markers();
     if (!want) {
       want.emplace(screen->cols, screen->rows);
-      want->write(20, 20, "Estoy en el medio");
-      want->write(0, 21, "Siguiente linea");
+      want->write(kMiddle.col, kMiddle.row, kMiddle.text);
+      want->write(kNextLine.col, kNextLine.row, kNextLine.text);
     }
-    want->write(p.col, p.row, p.caption);
+    want->write(p.caption.col, p.caption.row, p.caption.text);
     EXPECT_EQ(want->differences(*screen), "");
-    int end = p.col + static_cast<int>(std::string(p.caption).size());
-    EXPECT_EQ(screen->cursor_col, end);
-    EXPECT_EQ(screen->cursor_row, p.row);
+    EXPECT_EQ(screen->cursor_col, p.caption.end_col());
+    EXPECT_EQ(screen->cursor_row, p.caption.row);
 
     int tallest = 0, cell_h = 0;
     for (int shot = 0; shot < 4; ++shot) {
@@ -420,7 +422,7 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
       Picture pic = guest.screendump(n * 4 + shot);
       ASSERT_GT(pic.width, 0) << "no screendump";
       cell_h = pic.height / screen->rows;
-      tallest = std::max(tallest, lit_lines(pic, *screen, end, p.row));
+      tallest = std::max(tallest, lit_lines(pic, *screen, p.caption.end_col(), p.caption.row));
     }
     double share = static_cast<double>(tallest) / cell_h;
     std::cout << "cursor at pause " << n + 1 << ": " << tallest << " of " << cell_h << " scan lines\n";
@@ -429,7 +431,7 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
 
     guest.press(p.key);
     guest.press("ret");
-    want->write(end, p.row, p.key);
+    want->write(p.caption.end_col(), p.caption.row, p.key);
   }
   std::optional<Console> screen = guest.report("exit");
   ASSERT_TRUE(screen) << guest.markers();

@@ -34,14 +34,15 @@ pid=$!
 
 if [ "$cprog" = caretshow ]; then
   n=0
-  for caption in "cursor ancho" "cursor angosto" "y sin cursor"; do
+  # The pauses' captions, from the plan, one a line (make-image.sh).
+  while IFS= read -r caption; do
     n=$((n + 1))
     # At a pause: the caption is on the screen and the program reads.
-    until grep -q "$caption" /dev/vcs1 && [ "$(cut -d' ' -f1 /proc/$pid/syscall 2>/dev/null)" = 0 ]; do
+    until grep -qF "$caption" /dev/vcs1 && [ "$(cut -d' ' -f1 /proc/$pid/syscall 2>/dev/null)" = 0 ]; do
       sleep 0.05
     done
     report "pause$n"
-  done
+  done < /etc/pauses
 fi
 wait $pid
 echo "=== status $?" > $serial

@@ -2,12 +2,14 @@
 # Makes what the Linux console tests boot: Debian's kernel, taken out of its
 # package (nothing is installed on this machine), and an initramfs with
 # busybox, the built programs, the libraries they load and the guest's init.
-#   make-image.sh OUT_DIR PROGRAM_DIR
+#   make-image.sh OUT_DIR PROGRAM_DIR PLAN_TEXT
+# (PLAN_TEXT: the plan_text program, which gives caretshow's pause captions.)
 # Always exits 0: when something needed is missing it writes OUT_DIR/skip
 # with the reason, and the tests skip with it.
 set -uo pipefail
 out=$1
 programs=$2
+plan_text=$3
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 rm -f "$out/skip"
@@ -32,7 +34,8 @@ fi
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root"/{bin,proc,dev,sys,usr/lib/locale}
+mkdir -p "$root"/{bin,etc,proc,dev,sys,usr/lib/locale}
+"$plan_text" pauses > "$root/etc/pauses"
 cp /bin/busybox "$root/bin/busybox"
 for applet in $(/bin/busybox --list); do [ "$applet" = busybox ] || ln -s busybox "$root/bin/$applet"; done
 cp "$programs/caretshow" "$programs/loadbar" "$root/bin/"

@@ -7,6 +7,7 @@
 
 #include "case_name.h"
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -16,20 +17,15 @@ using screen::Options;
 using screen::Pty;
 using screen::Screen;
 
-struct Caption {
-  int col, row;
-  const char* text;
-};
+using plans::Caption;
+using plans::caretshow::kHigher;
+using plans::caretshow::kLower;
+using plans::caretshow::kMiddle;
+using plans::caretshow::kNextLine;
+using plans::caretshow::kRight;
+using plans::caretshow::kTitle;
 
-// The captions in the order they are written, at the cells they start in.
-constexpr Caption kMiddle{20, 20, "Estoy en el medio"};
-constexpr Caption kNextLine{0, 21, "Siguiente linea"};
-constexpr Caption kLower{10, 30, "estoy mas abajo y con un cursor ancho "};
-constexpr Caption kHigher{10, 10, "estoy mas arriba y con un cursor angosto "};
-constexpr Caption kRight{30, 12, "estoy mas a la derecha y sin cursor "};
-constexpr const char* kTitle = "Cambios en el cursor";
-
-int end_col(const Caption& c) { return c.col + static_cast<int>(std::string(c.text).size()); }
+int end_col(const Caption& c) { return c.end_col(); }
 
 struct CursorState {
   int col, row;
@@ -238,11 +234,11 @@ TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
   {
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
-    expect_cursor(GetParam(), s, {col + 38, kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(GetParam(), s, {col + kLower.length(), kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
   }
   answer_each_pause(GetParam(), pty, {"1", "2", "3"});
   ASSERT_EQ(pty.wait_exit(), 0);
-  want.write(col + 38, kNextLine.row, "1");
+  want.write(col + kLower.length(), kNextLine.row, "1");
   want.write(end_col(kHigher), kHigher.row, "2");
   want.write(end_col(kRight), kRight.row, "3");
   want.write(kHigher.col, kHigher.row, kHigher.text);

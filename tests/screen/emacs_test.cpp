@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -130,17 +131,10 @@ class EmacsLoadbar : public EmacsTerminal {};
 // xterm's kind sends too.
 TEST_P(EmacsCaretshow, ShowsEachCaptionAtItsCell) {
   EmacsTerm emacs(program("caretshow"), GetParam());
-  struct Caption {
-    int col, row;
-    const char* text;
-  };
-  const Caption before[] = {{20, 20, "Estoy en el medio"}, {0, 21, "Siguiente linea"}};
-  const Caption pauses[] = {{10, 30, "estoy mas abajo y con un cursor ancho "},
-                            {10, 10, "estoy mas arriba y con un cursor angosto "},
-                            {30, 12, "estoy mas a la derecha y sin cursor "}};
-  std::vector<Caption> shown(std::begin(before), std::end(before));
+  using plans::Caption;
+  std::vector<Caption> shown = {plans::caretshow::kMiddle, plans::caretshow::kNextLine};
   for (int i = 0; i < 3; ++i) {
-    shown.push_back(pauses[i]);
+    shown.push_back(plans::caretshow::kPauses[i].caption);
     EXPECT_TRUE(emacs.wait_until([&] {
       for (const Caption& c : shown) {
         if (!emacs.shows(c.col, c.row, c.text)) return false;
@@ -161,13 +155,14 @@ TEST_P(EmacsLoadbar, DrawsTheWholeFrameAndBar) {
   EmacsTerm emacs(program("loadbar"), GetParam());
   ASSERT_TRUE(emacs.wait_until([&] { return emacs.shows(0, 21, "Process terminal finished"); })) << emacs.dump();
   const bool utf8 = lang == "C.UTF-8";
-  const std::string edge = utf8 ? repeat("─", 78) : repeat("-", 78);
-  const std::string bar = utf8 ? repeat("█", 78) : repeat(" ", 78);
+  using namespace plans::loadbar;
+  const std::string edge = utf8 ? repeat("─", kBarCells) : repeat("-", kBarCells);
+  const std::string bar = utf8 ? repeat("█", kBarCells) : repeat(" ", kBarCells);
   auto rows = emacs.rows();
-  EXPECT_EQ(rows[5], repeat(" ", 28) + "PROGRAMA CARGANDO");
-  EXPECT_EQ(rows[8], (utf8 ? "┌" : "+") + edge + (utf8 ? "┐" : "+"));
-  EXPECT_EQ(rows[9], (utf8 ? "│" : "|") + bar + (utf8 ? "│" : "|"));
-  EXPECT_EQ(rows[10], (utf8 ? "└" : "+") + edge + (utf8 ? "┘" : "+"));
+  EXPECT_EQ(rows[kCaption.row], repeat(" ", kCaption.col) + kCaption.text);
+  EXPECT_EQ(rows[kTopRow], (utf8 ? "┌" : "+") + edge + (utf8 ? "┐" : "+"));
+  EXPECT_EQ(rows[kBarRow], (utf8 ? "│" : "|") + bar + (utf8 ? "│" : "|"));
+  EXPECT_EQ(rows[kBottomRow], (utf8 ? "└" : "+") + edge + (utf8 ? "┘" : "+"));
   if (!utf8) {
     // The bar's blanks are drawn in reverse video, which Emacs shows as a
     // light-red background.

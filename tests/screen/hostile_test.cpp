@@ -22,6 +22,7 @@
 
 #include "case_name.h"
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -30,6 +31,12 @@ using screen::Options;
 using screen::Pty;
 using screen::Sink;
 using namespace std::chrono_literals;
+using plans::Caption;
+using plans::caretshow::kHigher;
+using plans::caretshow::kLower;
+using plans::caretshow::kMiddle;
+using plans::caretshow::kNextLine;
+using plans::caretshow::kRight;
 
 programs::Build posix() { return programs::builds().front(); }
 
@@ -190,15 +197,15 @@ TEST(NonBlocking, AStalledTerminalIsWaitedOn) {
   Options o = posix().options(80, 40);
   o.nonblocking = true;
   Pty pty(posix().argv("caretshow"), o);
-  ASSERT_TRUE(pty.wait_shown("cursor ancho ")) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_shown(kLower.text)) << pty.screen().dump();
   ASSERT_TRUE(pty.wait_reading());
   pty.type("\x13" "1\r");  // stalled, then the number that sends it on to the next caption
   std::this_thread::sleep_for(1s);
   pty.pump(0ms);
-  EXPECT_FALSE(pty.screen().contains("cursor angosto")) << "the terminal did not stall";
+  EXPECT_FALSE(pty.screen().contains(kHigher.text)) << "the terminal did not stall";
   pty.type("\x11" "2 3\r");
   ASSERT_EQ(pty.wait_exit(), 0);
-  for (const char* shown : {"cursor ancho 1", "cursor angosto ", "y sin cursor "}) {
+  for (const std::string& shown : {std::string(kLower.text) + "1", std::string(kHigher.text), std::string(kRight.text)}) {
     EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
   }
   EXPECT_LT(pty.cpu_time(), 250ms) << "processor time while the terminal was stalled";
@@ -224,11 +231,11 @@ TEST(NonBlocking, AStalledTerminalIsWaitedOnWhateverTheInput) {
     Pty pty(posix().argv("caretshow"), o);
     std::this_thread::sleep_for(1s);
     pty.pump(0ms);
-    EXPECT_FALSE(pty.screen().contains("Estoy en el medio")) << "the terminal did not stall";
+    EXPECT_FALSE(pty.screen().contains(kMiddle.text)) << "the terminal did not stall";
     pty.type("\x11");  // Ctrl-Q: the terminal takes output again
     EXPECT_EQ(pty.wait_exit(), 0) << pty.screen().dump();
-    for (const char* shown : {"Estoy en el medio", "cursor ancho", "cursor angosto", "y sin cursor"}) {
-      EXPECT_TRUE(pty.screen().contains(shown)) << shown << "\n" << pty.screen().dump();
+    for (const Caption& shown : {kMiddle, kLower, kHigher, kRight}) {
+      EXPECT_TRUE(pty.screen().contains(shown.text)) << shown.text << "\n" << pty.screen().dump();
     }
     EXPECT_LT(pty.cpu_time(), 250ms) << "processor time while the terminal was stalled";
   }
@@ -283,7 +290,7 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
       std::ifstream in(o.output_file);
       return std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos;
     };
-    const char* captions[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+    const char* captions[] = {kLower.text, kHigher.text, kRight.text};
     auto wait_shown = [&](const char* text) {
       for (int tries = 0; tries < 1000; ++tries) {
         if (shown(text)) return true;
@@ -306,8 +313,9 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
       (void)std::remove(o.output_file.c_str());
       continue;  // the numbers were echoed on the terminal, not into the file
     }
-    for (const char* typed : {"cursor ancho 1", "cursor angosto 2", "y sin cursor 3"}) {
-      EXPECT_TRUE(shown(typed)) << typed << "\n" << pty.screen().dump();
+    for (int i = 0; i < 3; ++i) {
+      const std::string typed = captions[i] + std::to_string(i + 1);
+      EXPECT_TRUE(shown(typed.c_str())) << typed << "\n" << pty.screen().dump();
     }
   }
 }
@@ -426,9 +434,8 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
     std::vector<std::string> captions;
     bool to_the_end;
   } programs[] = {
-      {"caretshow", {"Estoy en el medio", "Siguiente linea", "y con un cursor ancho", "con un cursor angosto",
-                     "a la derecha y sin cursor"}, true},
-      {"loadbar", {"PROGRAMA CARGANDO", "┌", "┐", "└", "┘"}, false},
+      {"caretshow", {kMiddle.text, kNextLine.text, kLower.text, kHigher.text, kRight.text}, true},
+      {"loadbar", {plans::loadbar::kCaption.text, "┌", "┐", "└", "┘"}, false},
   };
   for (const Program& p : programs) {
     SCOPED_TRACE(p.name);
@@ -489,9 +496,7 @@ TEST(HostileInput, CaretshowRunsThroughIt) {
       {"bytes above 127", "\xff\xfe\x80\x9b[31m"},
       {"nothing", ""},
   };
-  const std::string captions =
-      "Estoy en el medio\nSiguiente lineaestoy mas abajo y con un cursor ancho "
-      "estoy mas arriba y con un cursor angosto estoy mas a la derecha y sin cursor ";
+  const std::string captions = plans::caretshow::in_file();
   for (const auto& [name, input] : inputs) {
     int status = -1;
     std::string out = screen::run_plain(posix().argv("caretshow"), input, posix().options(80, 25), Sink::file, &status);

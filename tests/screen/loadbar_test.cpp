@@ -7,6 +7,7 @@
 
 #include "case_name.h"
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -16,10 +17,15 @@ using screen::Options;
 using screen::Pty;
 using screen::Screen;
 
-// Terminal palette entries of the colours the plan uses.
-constexpr int kYellow = 11;      // console 14
-constexpr int kLightGreen = 10;  // console 10
-constexpr int kLightRed = 9;     // console 12
+using namespace plans::loadbar;
+
+// The terminal's palette entry of a console colour: red and blue change
+// places (the console has blue in bit 0, the terminal red).
+constexpr int palette(int console) { return (console & 0b1010) | ((console & 1) << 2) | ((console & 4) >> 2); }
+constexpr int kYellow = palette(kCaptionColour);
+constexpr int kLightGreen = palette(kFrameColour);
+constexpr int kLightRed = palette(kBarColour);
+static_assert(kYellow == 11 && kLightGreen == 10 && kLightRed == 9);
 
 // One thing the plan draws: a move to (col, row), then bytes in fg on black.
 struct Stroke {
@@ -31,16 +37,18 @@ struct Stroke {
 // The screen plan, in the order it is drawn, in the code page 437 bytes the
 // program writes.
 std::vector<Stroke> plan() {
+  auto byte = [](unsigned char b) { return std::string(1, static_cast<char>(b)); };
   std::vector<Stroke> s = {
-      {28, 5, "PROGRAMA CARGANDO", kYellow},
-      {0, 8, "\xda", kLightGreen},  {79, 8, "\xbf", kLightGreen}, {0, 9, "\xb3", kLightGreen},
-      {0, 10, "\xc0", kLightGreen}, {79, 10, "\xd9", kLightGreen}, {79, 9, "\xb3", kLightGreen},
+      {kCaption.col, kCaption.row, kCaption.text, kYellow},
+      {0, kTopRow, byte(kDownRight), kLightGreen},       {kLastCol, kTopRow, byte(kDownLeft), kLightGreen},
+      {0, kBarRow, byte(kVertical), kLightGreen},        {0, kBottomRow, byte(kUpRight), kLightGreen},
+      {kLastCol, kBottomRow, byte(kUpLeft), kLightGreen}, {kLastCol, kBarRow, byte(kVertical), kLightGreen},
   };
-  for (int i = 1; i <= 78; ++i) {
-    s.push_back({i, 8, "\xc4", kLightGreen});
-    s.push_back({i, 10, "\xc4", kLightGreen});
+  for (int i = 1; i <= kBarCells; ++i) {
+    s.push_back({i, kTopRow, byte(kHorizontal), kLightGreen});
+    s.push_back({i, kBottomRow, byte(kHorizontal), kLightGreen});
   }
-  for (int i = 1; i <= 78; ++i) s.push_back({i, 9, "\xdb", kLightRed});
+  for (int i = 1; i <= kBarCells; ++i) s.push_back({i, kBarRow, byte(kBlock), kLightRed});
   return s;
 }
 
@@ -106,12 +114,12 @@ TEST_P(LoadbarScreen, DrawsThePlanAndLeavesTheRest) {
   draw(want, c.cols, build, c.lang);
   Screen s = pty.screen();
   EXPECT_EQ(want.differences(s), "");
-  EXPECT_EQ(s.cursor_col(), 0);
-  EXPECT_EQ(s.cursor_row(), 20);
+  EXPECT_EQ(s.cursor_col(), kEndCol);
+  EXPECT_EQ(s.cursor_row(), kEndRow);
   EXPECT_TRUE(s.cursor_visible());
   if (build.leaves_pen()) {
-    EXPECT_EQ(s.pen_fg(), 15);
-    EXPECT_EQ(s.pen_bg(), 0);
+    EXPECT_EQ(s.pen_fg(), palette(kEndColour));
+    EXPECT_EQ(s.pen_bg(), 0);  // black
   }
   if (std::string(c.lang) == "C" && !build.is_wine()) {
     for (unsigned char byte : pty.transcript()) ASSERT_LT(byte, 128) << "non-ASCII byte under LANG=C";
@@ -152,11 +160,11 @@ TEST_P(Loadbar, ToAPipeEachCellGoesOutAtOnce) {
   const std::string all =
       screen::run_plain(GetParam().argv("loadbar"), "", GetParam().options(80, 25), screen::Sink::pipe, &status, &reads);
   EXPECT_EQ(status, 0);
-  const char kBlock = static_cast<char>(219);
-  ASSERT_EQ(std::count(all.begin(), all.end(), kBlock), 78);
+  const char block = static_cast<char>(kBlock);
+  ASSERT_EQ(std::count(all.begin(), all.end(), block), kBarCells);
   std::size_t first = reads.size(), last = 0;
   for (std::size_t r = 0; r < reads.size(); ++r) {
-    if (reads[r].find(kBlock) == std::string::npos) continue;
+    if (reads[r].find(block) == std::string::npos) continue;
     first = std::min(first, r);
     last = r;
   }
@@ -179,14 +187,15 @@ TEST(LoadbarOnAVt100, EveryCellOfTheFrameAndTheBarIsBold) {
     SCOPED_TRACE(terms[t]);
     ASSERT_EQ(runs[t]->wait_exit(), 0);
     const Screen& s = runs[t]->screen();
-    for (int col = 0; col < 80; ++col) {
-      for (int row : {8, 10}) {
-        EXPECT_EQ(s.cell(col, row).ch, col == 0 ? (row == 8 ? U'┌' : U'└') : col == 79 ? (row == 8 ? U'┐' : U'┘') : U'─')
+    for (int col = 0; col <= kLastCol; ++col) {
+      for (int row : {kTopRow, kBottomRow}) {
+        const bool top = row == kTopRow;
+        EXPECT_EQ(s.cell(col, row).ch, col == 0 ? (top ? U'┌' : U'└') : col == kLastCol ? (top ? U'┐' : U'┘') : U'─')
             << "frame (" << col << ", " << row << ")";
         EXPECT_TRUE(s.cell(col, row).bold && !s.cell(col, row).reverse) << "frame (" << col << ", " << row << ")";
       }
-      const screen::Cell bar = s.cell(col, 9);
-      if (col == 0 || col == 79) {
+      const screen::Cell bar = s.cell(col, kBarRow);
+      if (col == 0 || col == kLastCol) {
         EXPECT_EQ(bar.ch, U'│') << "side (" << col << ", 9)";
         EXPECT_TRUE(bar.bold && !bar.reverse) << "side (" << col << ", 9)";
       } else {

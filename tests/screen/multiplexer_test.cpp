@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -61,10 +62,10 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   run(h.start);
   std::string title;
   auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
-  while ((title = run(h.title)) != "Cambios en el cursor" && std::chrono::steady_clock::now() < deadline) {
+  while ((title = run(h.title)) != plans::caretshow::kTitle && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(50ms);
   }
-  EXPECT_EQ(title, "Cambios en el cursor");
+  EXPECT_EQ(title, plans::caretshow::kTitle);
   run(h.type);
   run(h.stop);
   screen::shell_output("rm -rf " + dir);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 #include "recording.h"
 
@@ -213,10 +214,9 @@ int main(int argc, char** argv) {
   rec.cast.title = "caretshow";
   rec.cast.height = o.rows;
   screen::Pty pty(build.argv("caretshow"), o);
-  const char* pauses[] = {"ancho ", "angosto ", "sin cursor "};
   const char* typed[] = {"5\r", "42\r", "7\r"};
   for (int i = 0; i < 3; ++i) {
-    if (!pty.wait_shown(pauses[i]) || !build.wait_at_pause(pty)) return 1;
+    if (!pty.wait_shown(plans::caretshow::kPauses[i].caption.text) || !build.wait_at_pause(pty)) return 1;
     save(dir + "/caretshow-" + std::to_string(i + 1) + ".svg", svg(pty.screen(), o.cols, o.rows));
     rec.type(pty, typed[i]);
   }

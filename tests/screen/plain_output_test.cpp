@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -11,12 +12,7 @@ namespace {
 using screen::Options;
 using screen::Sink;
 
-const std::string kCaretshowText =
-    "Estoy en el medio\n"
-    "Siguiente linea"
-    "estoy mas abajo y con un cursor ancho "
-    "estoy mas arriba y con un cursor angosto "
-    "estoy mas a la derecha y sin cursor ";
+namespace caretshow = plans::caretshow;
 
 // Line ends are text; every other control byte would be a sequence.
 std::string control_bytes_in(const std::string& bytes) {
@@ -27,16 +23,14 @@ std::string control_bytes_in(const std::string& bytes) {
   return found;
 }
 
-class PlainOutput : public ::testing::TestWithParam<programs::Build> {
- protected:
-};
+class PlainOutput : public ::testing::TestWithParam<programs::Build> {};
 
 TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
   int status = -1;
   std::string out = screen::run_plain(GetParam().argv("caretshow"), "1\n2\n3\n",
                                       GetParam().options(80, 25), Sink::file, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, GetParam().in_file(kCaretshowText));
+  EXPECT_EQ(out, GetParam().in_file(caretshow::in_file()));
 }
 
 // No descriptor, a full device, a pipe whose reader has gone: every write
@@ -62,15 +56,15 @@ TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
     Options o = GetParam().options(80, 25);
     o.term = term;
     screen::Pty pty(GetParam().argv("caretshow"), o);
-    for (const char* caption : {"ancho ", "angosto ", "sin cursor "}) {
-      ASSERT_TRUE(pty.wait_shown(caption)) << pty.transcript();
+    for (const caretshow::Pause& p : caretshow::kPauses) {
+      ASSERT_TRUE(pty.wait_shown(p.caption.text)) << pty.transcript();
       ASSERT_TRUE(GetParam().wait_at_pause(pty));
       pty.type("4\r");
     }
     ASSERT_EQ(pty.wait_exit(), 0);
-    EXPECT_EQ(pty.transcript(),
-              "Estoy en el medio\r\r\nSiguiente lineaestoy mas abajo y con un cursor ancho 4\r\n"
-              "estoy mas arriba y con un cursor angosto 4\r\nestoy mas a la derecha y sin cursor 4\r\n")
+    EXPECT_EQ(pty.transcript(), std::string(caretshow::kMiddle.text) + "\r\r\n" + caretshow::kNextLine.text +
+                                    caretshow::kLower.text + "4\r\n" + caretshow::kHigher.text + "4\r\n" +
+                                    caretshow::kRight.text + "4\r\n")
         << "TERM " << term;
     EXPECT_EQ(control_bytes_in(pty.transcript()), "");
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 #include "recording.h"
 
@@ -76,10 +77,10 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
   screen::Pty pty(build.argv(r.program), o);
   // Each answer goes in once its pause's caption is on the screen and the
   // program waits, as a person types it.
-  const char* const pauses[] = {"cursor ancho ", "cursor angosto ", "y sin cursor "};
+  const auto& pauses = plans::caretshow::kPauses;
   ASSERT_LE(answers.size(), std::size(pauses));
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    ASSERT_TRUE(pty.wait_shown(pauses[i])) << pty.screen().dump();
+    ASSERT_TRUE(pty.wait_shown(pauses[i].caption.text)) << pty.screen().dump();
     ASSERT_TRUE(build.wait_at_pause(pty));
     pty.type(answers[i]);
   }

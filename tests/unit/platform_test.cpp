@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console.h"
+#include "plans/plans.h"
 #include "platform.h"
 
 namespace {
@@ -119,20 +120,21 @@ int programs_requests() {
   static const std::string long_caption = std::string(10000, 'x') + "\xdb";
   (void)GetStdHandle(STD_OUTPUT_HANDLE);  // the probe of the output, once at start, may use the heap
   counting = true;
-  gotoxy(20, 20);
-  crt::puts("Estoy en el medio");
-  crt::printf("Siguiente linea");
-  SetConsoleTitleA("Cambios en el cursor");
+  using namespace plans;
+  gotoxy(caretshow::kMiddle.col, caretshow::kMiddle.row);
+  crt::puts(caretshow::kMiddle.text);
+  crt::printf("%s", caretshow::kNextLine.text);
+  SetConsoleTitleA(caretshow::kTitle);
   cursor_cambiar(70);
-  gotoxy(10, 30);
-  crt::printf("estoy mas arriba y con un cursor angosto ");
+  gotoxy(caretshow::kLower.col, caretshow::kLower.row);
+  crt::printf("%s", caretshow::kHigher.text);  // the longest
   cursor_cambiar(10);
   cursor_ocultar(10);
   cursor_cambiar(0);
   cursor_cambiar(101);
   textcolor(14);
-  gotoxy(28, 5);
-  crt::printf("PROGRAMA CARGANDO");
+  gotoxy(loadbar::kCaption.col, loadbar::kCaption.row);
+  crt::printf("%s", loadbar::kCaption.text);
   textcolor(10);
   for (int byte : {218, 191, 179, 192, 217, 196}) crt::putchar(byte);
   textcolor(12);
@@ -164,7 +166,7 @@ TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
                                       << c.lang);
     std::string written;
     EXPECT_EQ(in_child(c.on_terminal, c.term, c.lang, "", programs_requests, &written), 0) << "allocations";
-    EXPECT_NE(written.find("PROGRAMA CARGANDO"), std::string::npos);
+    EXPECT_NE(written.find(plans::loadbar::kCaption.text), std::string::npos);
     EXPECT_NE(written.find(std::string(10000, 'x')), std::string::npos) << "the long caption lost bytes";
   }
 }

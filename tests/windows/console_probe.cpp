@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "plans/plans.h"
+
 namespace {
 
 FILE* report = nullptr;
@@ -158,52 +160,40 @@ void type(const std::wstring& keys) {
   }
 }
 
-struct Caption {
-  int col, row;
-  const wchar_t* text;
-};
-
-const Caption kMiddle{20, 20, L"Estoy en el medio"};
-const Caption kNextLine{0, 21, L"Siguiente linea"};
+// An ASCII caption as the console's cells hold it.
+std::wstring wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
 void caretshow(HANDLE process, int cols, int rows) {
-  struct Pause {
-    Caption caption;
-    DWORD size;
-    BOOL visible;
-    const wchar_t* typed;
-  } pauses[] = {
-      {{10, 30, L"estoy mas abajo y con un cursor ancho "}, 70, TRUE, L"5"},
-      {{10, 10, L"estoy mas arriba y con un cursor angosto "}, 10, TRUE, L"42"},
-      {{30, 12, L"estoy mas a la derecha y sin cursor "}, 10, FALSE, L"7"},
-  };
+  using namespace plans::caretshow;
+  const wchar_t* typed[] = {L"5", L"42", L"7"};
   Want want(cols, rows);
-  want.put(kMiddle.col, kMiddle.row, kMiddle.text);
-  want.put(kNextLine.col, kNextLine.row, kNextLine.text);
-  for (const Pause& p : pauses) {
-    const int end = p.caption.col + static_cast<int>(std::wcslen(p.caption.text));
-    const std::string which = "pause \"" + narrow(p.caption.text) + "\": ";
+  want.put(kMiddle.col, kMiddle.row, wide(kMiddle.text));
+  want.put(kNextLine.col, kNextLine.row, wide(kNextLine.text));
+  for (int i = 0; i < 3; ++i) {
+    const Pause& p = kPauses[i];
+    const int end = p.caption.end_col();
+    const std::wstring text = wide(p.caption.text);
+    const std::string which = std::string("pause \"") + p.caption.text + "\": ";
     bool reached = wait_for([&] {
       COORD c = cursor_cell();
-      return c.X == end && c.Y == p.caption.row &&
-             read_buffer().text(p.caption.col, p.caption.row, end - p.caption.col) == p.caption.text;
+      return c.X == end && c.Y == p.caption.row && read_buffer().text(p.caption.col, p.caption.row, end - p.caption.col) == text;
     });
     if (!reached) {
       fail(which + "never reached; the cursor is at " + cell_name(cursor_cell().X, cursor_cell().Y));
       return;
     }
-    want.put(p.caption.col, p.caption.row, p.caption.text);
+    want.put(p.caption.col, p.caption.row, text);
     CONSOLE_CURSOR_INFO cursor{};
     GetConsoleCursorInfo(out, &cursor);
-    if (cursor.dwSize != p.size || (cursor.bVisible != 0) != (p.visible != 0)) {
+    if (cursor.dwSize != p.size || (cursor.bVisible != 0) != p.visible) {
       fail(which + "the cursor has size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden"));
     }
     expect_buffer(read_buffer(), want, which);
     char title[256] = {};
     GetConsoleTitleA(title, sizeof title);
-    if (std::strcmp(title, "Cambios en el cursor") != 0) fail(which + "the title is \"" + title + "\"");
-    type(std::wstring(p.typed) + L"\r");
-    want.put(end, p.caption.row, p.typed);  // echoed after the caption
+    if (std::strcmp(title, kTitle) != 0) fail(which + "the title is \"" + title + "\"");
+    type(std::wstring(typed[i]) + L"\r");
+    want.put(end, p.caption.row, typed[i]);  // echoed after the caption
   }
   if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
     fail("caretshow did not end after its three pauses");
@@ -229,21 +219,22 @@ void loadbar(HANDLE process, int cols, int rows) {
     fail("loadbar did not end");
     return;
   }
+  using namespace plans::loadbar;
   Want want(cols, rows);
-  want.put(28, 5, L"PROGRAMA CARGANDO", 0x0E);
-  const std::wstring edge(78, glyph(196));
-  want.put(0, 8, glyph(218) + edge + glyph(191), 0x0A);
-  want.put(0, 9, std::wstring(1, glyph(179)), 0x0A);
-  want.put(1, 9, std::wstring(78, glyph(219)), 0x0C);
-  want.put(79, 9, std::wstring(1, glyph(179)), 0x0A);
-  want.put(0, 10, glyph(192) + edge + glyph(217), 0x0A);
+  want.put(kCaption.col, kCaption.row, wide(kCaption.text), kCaptionColour);  // on black: the attribute is the colour
+  const std::wstring edge(kBarCells, glyph(kHorizontal));
+  want.put(0, kTopRow, glyph(kDownRight) + edge + glyph(kDownLeft), kFrameColour);
+  want.put(0, kBarRow, std::wstring(1, glyph(kVertical)), kFrameColour);
+  want.put(1, kBarRow, std::wstring(kBarCells, glyph(kBlock)), kBarColour);
+  want.put(kLastCol, kBarRow, std::wstring(1, glyph(kVertical)), kFrameColour);
+  want.put(0, kBottomRow, glyph(kUpRight) + edge + glyph(kUpLeft), kFrameColour);
   expect_buffer(read_buffer(), want, "");
   CONSOLE_SCREEN_BUFFER_INFO info;
   GetConsoleScreenBufferInfo(out, &info);
-  if (info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 20) {
+  if (info.dwCursorPosition.X != kEndCol || info.dwCursorPosition.Y != kEndRow) {
     fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
   }
-  if (info.wAttributes != 0x0F) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
+  if (info.wAttributes != kEndColour) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
   CONSOLE_CURSOR_INFO cursor{};
   GetConsoleCursorInfo(out, &cursor);
   if (!cursor.bVisible) fail("the cursor is hidden");

@@ -1,0 +1,63 @@
+// What caretshow and loadbar put on the screen, as plain data, written once
+// for every test: the screen tests, the Linux console's, Emacs's, the
+// console probe built for Windows, the benchmark and the pictures. Nothing
+// here needs a harness. Scripts read it through plan_text (plan_text.cpp).
+#pragma once
+
+#include <string>
+
+namespace plans {
+
+// A caption and the cell it starts in (column, row, from 0 at the top left).
+struct Caption {
+  int col, row;
+  const char* text;
+  constexpr int length() const { return static_cast<int>(std::char_traits<char>::length(text)); }
+  constexpr int end_col() const { return col + length(); }  // the cell after it
+};
+
+namespace caretshow {
+
+constexpr Caption kMiddle{20, 20, "Estoy en el medio"};  // written with its line end
+constexpr Caption kNextLine{0, 21, "Siguiente linea"};
+constexpr Caption kLower{10, 30, "estoy mas abajo y con un cursor ancho "};
+constexpr Caption kHigher{10, 10, "estoy mas arriba y con un cursor angosto "};
+constexpr Caption kRight{30, 12, "estoy mas a la derecha y sin cursor "};
+constexpr const char* kTitle = "Cambios en el cursor";
+
+// Each pause: its caption, and the cursor the console has while it waits.
+struct Pause {
+  Caption caption;
+  unsigned size;  // percent of the cell
+  bool visible;
+};
+constexpr Pause kPauses[] = {{kLower, 70, true}, {kHigher, 10, true}, {kRight, 10, false}};
+
+// Everything caretshow writes to a file, given no number at its pauses.
+inline std::string in_file() {
+  return std::string(kMiddle.text) + "\n" + kNextLine.text + kLower.text + kHigher.text + kRight.text;
+}
+
+}  // namespace caretshow
+
+namespace loadbar {
+
+constexpr Caption kCaption{28, 5, "PROGRAMA CARGANDO"};
+// Console colour numbers (bit 0 blue, 1 green, 2 red, 3 bright).
+constexpr int kCaptionColour = 14;  // yellow
+constexpr int kFrameColour = 10;    // light green
+constexpr int kBarColour = 12;      // light red
+constexpr int kEndColour = 15;      // bright white, the pen left behind
+// The frame: rows 8 to 10, columns 0 to 79; the bar inside it.
+constexpr int kTopRow = 8, kBarRow = 9, kBottomRow = 10;
+constexpr int kLastCol = 79;
+constexpr int kBarCells = 78;       // columns 1 to 78
+constexpr int kTick = 80;           // milliseconds waited before each bar cell
+constexpr int kEndCol = 0, kEndRow = 20;  // where the cursor is left
+// Code page 437 bytes.
+constexpr unsigned char kDownRight = 218, kDownLeft = 191, kUpRight = 192, kUpLeft = 217, kVertical = 179,
+                        kHorizontal = 196, kBlock = 219;
+
+}  // namespace loadbar
+
+}  // namespace plans
