@@ -1,5 +1,5 @@
-// libFuzzer target: the pause reader over any input, read three times as
-// caretshow does and then to the end. It must stay defined, push back only
+// libFuzzer target: the pause reader over any input, read pause after pause
+// as caretshow does (up to 64 times) or to the end. It must stay defined, push back only
 // the byte it last read, and store exactly the number it consumed, clamped.
 #include <algorithm>
 #include <cerrno>

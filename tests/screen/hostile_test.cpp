@@ -81,6 +81,13 @@ bool have_locale(const char* name) {
   return true;
 }
 
+// What reaches such a terminal, beyond the program's own sequences only.
+struct Sent {
+  bool text_only = false;   // no sequence at all: a dumb or unnamed terminal
+  bool ascii_only = false;  // no byte above 127: a terminal that is not UTF-8, or the Linux console's line set
+  bool vt100_sgr = false;   // SGR 0, 1, 4, 5 and 7 only, all a VT100 knows
+};
+
 struct Surroundings {
   const char* name;
   const char* program;
@@ -88,6 +95,7 @@ struct Surroundings {
   const char* term;
   const char* lang;
   bool onlcr = true;  // false: the driver sends a line end as it is
+  Sent sent = {};
 };
 
 void PrintTo(const Surroundings& s, std::ostream* os) { *os << s.program << ", " << s.name; }
@@ -112,12 +120,10 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
     EXPECT_EQ(pty.screen().dump(), usual.screen().dump()) << "the screen differs from one with ONLCR";
   }
   EXPECT_EQ(unexpected_controls(pty.transcript()), std::vector<std::string>{});
-  bool plain = std::string(s.term) == "dumb" || *s.term == '\0';
-  if (plain) {
+  if (s.sent.text_only) {
     EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << "a sequence to a dumb terminal";
   }
-  if (std::string(s.term).rfind("vt100", 0) == 0) {
-    // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
+  if (s.sent.vt100_sgr) {
     const std::regex sgr("\\x1b\\[([0-9;]*)m"), param("[0-9]+"), known_param("[01457]");
     const std::string& t = pty.transcript();
     for (auto it = std::sregex_iterator(t.begin(), t.end(), sgr); it != std::sregex_iterator(); ++it) {
@@ -127,8 +133,7 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
       }
     }
   }
-  bool ascii_only = !plain && (std::string(s.lang) != "C.UTF-8" || std::string(s.term) == "linux");
-  if (ascii_only) {
+  if (s.sent.ascii_only) {
     for (unsigned char c : pty.transcript()) ASSERT_LT(c, 128) << "non-ASCII to a " << s.lang << " terminal";
   }
 }
@@ -144,18 +149,18 @@ std::vector<Surroundings> surroundings() {
         {"25 rows", program, 80, 25, "xterm-256color", "C.UTF-8"},
         {"30 rows", program, 80, 30, "xterm-256color", "C.UTF-8"},
         {"31 rows", program, 80, 31, "xterm-256color", "C.UTF-8"},
-        {"TERM dumb", program, 80, 25, "dumb", "C.UTF-8"},
-        {"TERM unset", program, 80, 25, "", "C.UTF-8"},
-        {"LANG C", program, 80, 25, "xterm-256color", "C"},
-        {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1},
+        {"TERM dumb", program, 80, 25, "dumb", "C.UTF-8", true, {.text_only = true}},
+        {"TERM unset", program, 80, 25, "", "C.UTF-8", true, {.text_only = true}},
+        {"LANG C", program, 80, 25, "xterm-256color", "C", true, {.ascii_only = true}},
+        {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1, true, {.ascii_only = true}},
         {"without ONLCR", program, 80, 25, "xterm-256color", "C.UTF-8", false},
-        {"TERM linux", program, 80, 25, "linux", "C.UTF-8"},
-        {"TERM linux, LANG C", program, 80, 25, "linux", "C"},
-        {"TERM screen", program, 80, 25, "screen", "C"},
-        {"TERM vt100", program, 80, 25, "vt100", "C"},
-        {"TERM vt220", program, 80, 25, "vt220", "C"},
-        {"TERM eterm-color, LANG C", program, 80, 25, "eterm-color", "C"},
-        {"without ONLCR, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false},
+        {"TERM linux", program, 80, 25, "linux", "C.UTF-8", true, {.ascii_only = true}},
+        {"TERM linux, LANG C", program, 80, 25, "linux", "C", true, {.ascii_only = true}},
+        {"TERM screen", program, 80, 25, "screen", "C", true, {.ascii_only = true}},
+        {"TERM vt100", program, 80, 25, "vt100", "C", true, {.ascii_only = true, .vt100_sgr = true}},
+        {"TERM vt220", program, 80, 25, "vt220", "C", true, {.ascii_only = true}},
+        {"TERM eterm-color, LANG C", program, 80, 25, "eterm-color", "C", true, {.ascii_only = true}},
+        {"without ONLCR, TERM dumb", program, 80, 25, "dumb", "C.UTF-8", false, {.text_only = true}},
     });
   }
   return all;
@@ -386,21 +391,32 @@ TEST(Resize, TheNewSizeGovernsTheMovesAfterIt) {
 
 // Whether the program's own code ran: its first bytes are a control
 // sequence, where a loader that has no room writes a message instead.
-bool started(const Pty& pty) { return pty.transcript().rfind("\x1b[", 0) == 0; }
+bool wrote_its_own_first(const Pty& pty) { return pty.transcript().rfind("\x1b[", 0) == 0; }
 
 // Reads until the program's first bytes are in; whether they were its own.
-bool wait_started(Pty& pty) {
+bool wait_first_bytes(Pty& pty) {
   auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
   while (pty.transcript().size() < 2 && std::chrono::steady_clock::now() < deadline) pty.pump(10ms);
-  return started(pty);
+  return wrote_its_own_first(pty);
 }
 
-bool starts(const std::vector<std::string>& argv, unsigned long address_space) {
+bool starts_within(const std::vector<std::string>& argv, unsigned long address_space) {
   Options o = posix().options(80, 40);
   o.stdin_null = true;
   o.address_space = address_space;
   Pty pty(argv, o);
-  return wait_started(pty);
+  return wait_first_bytes(pty);
+}
+
+// The least address space, to within `step`, at which a program starts:
+// between one that fails and one that does, halved until they are close.
+unsigned long least_address_space(const std::vector<std::string>& argv, unsigned long fails, unsigned long starts,
+                                  unsigned long step) {
+  while (starts - fails > step) {
+    const unsigned long mid = fails + (starts - fails) / 2;
+    (starts_within(argv, mid) ? starts : fails) = mid;
+  }
+  return starts;
 }
 
 // The size of a program's file.
@@ -422,13 +438,12 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
   GTEST_SKIP() << "AddressSanitizer's programs reserve terabytes of address space before they start";
 #endif
   constexpr unsigned long kKiB = 1024;
+  constexpr unsigned long kStep = 4 * kKiB;     // between two limits tried
+  constexpr unsigned long kAbove = 256 * kKiB;  // tried above the margin, where every run must start
   // The least limit at which the program without code starts.
-  unsigned long fails = 256 * kKiB, floor = 256ul * 1024 * kKiB;
-  ASSERT_TRUE(starts({NO_CODE_PROGRAM}, floor));
-  while (floor - fails > 4 * kKiB) {
-    unsigned long mid = fails + (floor - fails) / 2;
-    (starts({NO_CODE_PROGRAM}, mid) ? floor : fails) = mid;
-  }
+  constexpr unsigned long kRoomy = 256ul * 1024 * kKiB;
+  ASSERT_TRUE(starts_within({NO_CODE_PROGRAM}, kRoomy));
+  const unsigned long floor = least_address_space({NO_CODE_PROGRAM}, 256 * kKiB, kRoomy, kStep);
   struct Program {
     const char* name;
     std::vector<std::string> captions;
@@ -450,12 +465,12 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
       roomy = pty.transcript();
     }
     int ran = 0;
-    for (unsigned long limit = floor; limit <= floor + margin + 256 * kKiB; limit += 4 * kKiB) {
+    for (unsigned long limit = floor; limit <= floor + margin + kAbove; limit += kStep) {
       SCOPED_TRACE(::testing::Message() << limit / kKiB << " KiB of address space, " << (limit - floor) / kKiB
                                         << " KiB above the program without code");
       o.address_space = limit;
       Pty pty(posix().argv(p.name), o);
-      if (!wait_started(pty)) {
+      if (!wait_first_bytes(pty)) {
         EXPECT_LT(limit, floor + margin) << "did not start: " << pty.transcript();
         continue;
       }
@@ -474,7 +489,7 @@ TEST(MemoryShort, NeitherProgramAbortsAtALimitItStartsAt) {
       EXPECT_EQ(mine - t.begin(), static_cast<long>(std::min(t.size(), roomy.size())))
           << "the bytes differ from those with memory to spare here: " << ::testing::PrintToString(std::string(mine, std::min(mine + 24, t.end())));
     }
-    EXPECT_GE(ran, 64) << "too few of the limits let the program start";
+    EXPECT_GE(ran, static_cast<int>(kAbove / kStep)) << "too few of the limits let the program start";
   }
 }
 

@@ -1,5 +1,5 @@
 // loadbar on a pseudo-terminal, its screen read by libvterm: the caption,
-// the frame and the bar, cell by cell and colour by colour, and its pacing.
+// the frame and the bar, cell by cell and colour by colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>

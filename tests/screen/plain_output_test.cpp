@@ -35,7 +35,7 @@ TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
 
 // No descriptor, a full device, a pipe whose reader has gone: every write
 // is dropped, and neither program says a word or fails.
-TEST_P(PlainOutput, NoSinkMakesItFail) {
+TEST_P(PlainOutput, NeitherFailsWhereOutputCannotGo) {
   for (const char* program : {"caretshow", "loadbar"}) {
     for (Sink sink : {Sink::closed, Sink::full, Sink::broken_pipe}) {
       int status = -1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "cursor_shape.h"
 
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 
@@ -30,7 +31,15 @@ struct Case {
   bool takes_vt;
   bool prints_vt;
   int reads_granted;  // cell reads the console answers before it refuses them; -1: all
-  Calls calls;
+  Calls calls;        // every call the console is asked, reads included
+  const char* results;             // each request's result, T or F
+  CONSOLE_CURSOR_INFO cursor_after;  // the cursor the console is left with
+  // The rest of what the console is left with; unless a row says, as it was.
+  struct Left {
+    unsigned mode = 3;  // the console's own mode, put back
+    bool cells = true;  // the cells as they were
+    bool cursor_in_place = true;
+  } left = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -82,7 +91,16 @@ Calls run(const Case& c) {
 
 class CursorRequest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) { EXPECT_EQ(run(GetParam()), GetParam().calls); }
+TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) {
+  const Case& c = GetParam();
+  Calls want = c.calls;
+  want.push_back(std::string("results ") + c.results);
+  want.push_back("mode " + std::to_string(c.left.mode));
+  want.push_back(c.left.cells ? "cells as they were" : "cells changed");
+  want.push_back(c.left.cursor_in_place ? "cursor where it stood" : "cursor moved");
+  want.push_back("cursor " + std::to_string(c.cursor_after.dwSize) + (c.cursor_after.bVisible ? " shown" : " hidden"));
+  EXPECT_EQ(run(c), want);
+}
 
 const char* const kVtOn = "SetConsoleMode(0x0007)";
 const char* const kVtOff = "SetConsoleMode(0x0003)";
@@ -91,12 +109,18 @@ const char* const kUnderline = "WriteConsoleA(ESC[3 q)";
 const char* const kMode = "GetConsoleMode";
 const char* const kWhere = "GetConsoleScreenBufferInfo";
 const char* const kSize = "GetConsoleCursorInfo";
-const char* const kRead = "ReadConsoleOutputW(15, 21 to 19, 21)";
-const char* const kReadRefused = "ReadConsoleOutputW(15, 21 to 19, 21) refused";
-const char* const kPutBack = "WriteConsoleOutputW(15, 21 to 19, 21)";
-const char* const kLeftAlone = "mode 3";  // the console's own mode, put back
-const char* const kUntouched = "cells as they were";
-const char* const kInPlace = "cursor where it stood";
+// Where the fake console's cursor stands, as it records a cell, and the
+// cells from there that a shape's bytes cover when a console prints them.
+std::string cell(int col, int row) { return std::to_string(col) + ", " + std::to_string(row); }
+const COORD kAt = fake_windows::Console{}.position;
+const std::string kHere = cell(kAt.X, kAt.Y);
+const std::string kRowStart = cell(0, kAt.Y);
+const std::string kShapeCells = kHere + " to " + cell(kAt.X + static_cast<int>(BLINKING_BLOCK.size()) - 1, kAt.Y);
+const std::string kRead = "ReadConsoleOutputW(" + kShapeCells + ")";
+const std::string kReadRefused = kRead + " refused";
+const std::string kPutBack = "WriteConsoleOutputW(" + kShapeCells + ")";
+const std::string kBackHere = "SetConsoleCursorPosition(" + kHere + ")";
+const std::string kToRowStart = "SetConsoleCursorPosition(" + kRowStart + ")";
 
 // Each row pins every call, reads included: what the request learnt once
 // (the mode, the size, whether a shape moves the cursor) is not asked again.
@@ -110,47 +134,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wide, narrow, hidden", {25, TRUE}, {{70, TRUE}, {10, TRUE}, {10, FALSE}}, true, false, -1,
              {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(70, shown)",
               kVtOn, kUnderline, kVtOff, "SetConsoleCursorInfo(10, shown)",
-              "SetConsoleCursorInfo(10, hidden)",
-              "results TTT", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
+              "SetConsoleCursorInfo(10, hidden)"}, "TTT", {10, FALSE}},
         // A shape written over the size the console has: the size changes
         // and comes back, so a classic console shows the size.
         Case{"the size the console has at the start", {10, TRUE}, {{10, FALSE}}, true, false, -1,
              {kMode, kVtOn, kWhere, kRead, kUnderline, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(9, hidden)",
-              "SetConsoleCursorInfo(10, hidden)", "results T", kLeftAlone, kUntouched, kInPlace, "cursor 10 hidden"}},
+              "SetConsoleCursorInfo(10, hidden)"}, "T", {10, FALSE}},
         // Both ends of the sizes the console takes.
         Case{"size 1, which has no smaller one", {1, TRUE}, {{1, TRUE}}, true, false, -1,
              {kMode, kVtOn, kWhere, kRead, kUnderline, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(2, shown)",
-              "SetConsoleCursorInfo(1, shown)", "results T", kLeftAlone, kUntouched, kInPlace, "cursor 1 shown"}},
+              "SetConsoleCursorInfo(1, shown)"}, "T", {1, TRUE}},
         Case{"size 100, a block", {25, TRUE}, {{100, TRUE}}, true, false, -1,
-             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(100, shown)",
-              "results T", kLeftAlone, kUntouched, kInPlace, "cursor 100 shown"}},
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kSize, "SetConsoleCursorInfo(100, shown)"}, "T", {100, TRUE}},
         Case{"sizes 0 and 101 are refused, and no shape goes out", {25, TRUE}, {{0, TRUE}, {101, FALSE}}, true, false,
              -1,
-             {"SetConsoleCursorInfo(0, shown) refused", "SetConsoleCursorInfo(101, hidden) refused",
-              "results FF", kLeftAlone, kUntouched, kInPlace, "cursor 25 shown"}},
+             {"SetConsoleCursorInfo(0, shown) refused", "SetConsoleCursorInfo(101, hidden) refused"}, "FF", {25, TRUE}},
         // VT refused once is not asked for again.
         Case{"a console without VT: the size alone", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, false, false, -1,
              {kMode, "SetConsoleMode(0x0007) refused", kSize, "SetConsoleCursorInfo(70, shown)",
-              "SetConsoleCursorInfo(10, shown)", "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+              "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true,
              true, -1,
-             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, "SetConsoleCursorPosition(0, 21)", kPutBack,
-              "SetConsoleCursorPosition(15, 21)", kSize, "SetConsoleCursorInfo(70, shown)",
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kToRowStart, kPutBack,
+              kBackHere, kSize, "SetConsoleCursorInfo(70, shown)",
               // Known now to move the cursor: a CR takes it to the row's start.
               kVtOn, kWhere, kRead, "WriteConsoleA(ESC[3 qCR)", kVtOff, kPutBack,
-              "SetConsoleCursorPosition(15, 21)", "SetConsoleCursorInfo(10, shown)",
-              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+              kBackHere, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         // Cells that cannot be read cannot be put back: no shape goes there,
         // and the cursor stays where the program put it.
         Case{"the cells cannot be read at the first request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 0,
              {kMode, kVtOn, kWhere, kReadRefused, kVtOff, kSize, "SetConsoleCursorInfo(70, shown)",
-              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)",
-              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}},
+              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         Case{"the cells cannot be read at a later request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 1,
-             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, "SetConsoleCursorPosition(0, 21)", kPutBack,
-              "SetConsoleCursorPosition(15, 21)", kSize, "SetConsoleCursorInfo(70, shown)",
-              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)",
-              "results TT", kLeftAlone, kUntouched, kInPlace, "cursor 10 shown"}}),
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kToRowStart, kPutBack,
+              kBackHere, kSize, "SetConsoleCursorInfo(70, shown)",
+              kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}}),
     cases::ByName{});
 
 // A null record is no request: nothing reaches the console.

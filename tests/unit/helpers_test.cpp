@@ -103,6 +103,7 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
 }
 
 struct DelayCase {
+  const char* name;
   int n;
   std::clock_t start, step;
   int readings;  // the first reading sets the target
@@ -139,10 +140,11 @@ TEST(Delay, ReadingsCompareAsSignedWhateverTheClockType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, Delay,
-                         ::testing::Values(DelayCase{0, 0, 1, 2},      // second reading meets it
-                                           DelayCase{-5, 100, 1, 2},   // so does a negative wait
-                                           DelayCase{80, 0, 1, 81},    // every tick read once
-                                           DelayCase{80, 1000, 7, 13}, // 7 * 12 = 84 >= 80
-                                           DelayCase{1, 0, 1, 2}));
+                         ::testing::Values(DelayCase{"no wait", 0, 0, 1, 2},  // the second reading meets it
+                                           DelayCase{"a negative wait", -5, 100, 1, 2},
+                                           DelayCase{"80 ticks read one by one", 80, 0, 1, 81},
+                                           DelayCase{"80 ticks in steps of 7", 80, 1000, 7, 13},  // 7 * 12 = 84 >= 80
+                                           DelayCase{"one tick", 1, 0, 1, 2}),
+                         cases::ByName{});
 
 }  // namespace

@@ -174,6 +174,9 @@ TEST(Platform, TheProgramsRequestsTakeNothingFromTheHeap) {
 // printf with a result longer than its buffer: the whole of it with memory
 // to spare; with none, the part that fits in the buffer.
 constexpr int kLong = 10000;
+// What a printf formats into before it turns to the heap: without memory,
+// that much goes out, less the terminating NUL.
+constexpr std::size_t kPrintfBuffer = 4096;
 bool child_without_memory = false;
 int long_printf() {
   (void)GetStdHandle(STD_OUTPUT_HANDLE);
@@ -191,7 +194,7 @@ TEST(Platform, APrintfLongerThanItsBufferGoesOutWholeOrAsMuchAsFits) {
   struct Case {
     bool memory;
     std::string written;
-  } cases[] = {{true, whole}, {false, whole.substr(0, 4095)}};
+  } cases[] = {{true, whole}, {false, whole.substr(0, kPrintfBuffer - 1)}};
   for (const Case& c : cases) {
     child_without_memory = !c.memory;
     std::string written;
