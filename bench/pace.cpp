@@ -59,30 +59,17 @@ bool run_loadbar(const Contestant& c, Run* out) {
   Pty pty(c.loadbar, c.options);
   if (pty.wait_exit() != 0) return false;
   if (pty.reads().empty()) return false;
-  Clock::time_point frame{};
-  std::size_t frame_end = 0, reads_done = 0;
-  std::map<int, Clock::time_point> cell;
-  pty.replay_reads(0, [&](const Screen& s, Clock::time_point at) {
-    ++reads_done;
-    if (frame == Clock::time_point{} && s.cell(78, 10).ch == c.edge) {
-      frame = at;
-      // Where the next read starts: the bar's bytes are all after it.
-      frame_end = reads_done < pty.reads().size() ? pty.reads()[reads_done].first : pty.transcript().size();
-    }
-    for (int i = 1; i <= 78; ++i) {
-      if (!cell.count(i) && s.cell(i, 9).ch == c.block) cell[i] = at;
-    }
-    return true;
-  });
-  if (frame == Clock::time_point{} || cell.size() != 78) return false;
-  out->duration_ms = ms(cell[78] - frame);
-  Clock::time_point before = frame;
-  for (auto& [col, at] : cell) {
+  const programs::LoadbarTimes times = programs::loadbar_times(pty, c.edge, c.block);
+  if (!times.complete()) return false;
+  using plans::loadbar::kBarCells;
+  out->duration_ms = ms(times.cells.at(kBarCells) - times.frame);
+  Clock::time_point before = times.frame;
+  for (const auto& [col, at] : times.cells) {
     out->gaps_ms.push_back(ms(at - before));
     before = at;
   }
   out->bytes = static_cast<double>(pty.transcript().size());
-  out->bytes_per_cell = static_cast<double>(pty.transcript().size() - frame_end) / 78.0;
+  out->bytes_per_cell = static_cast<double>(pty.transcript().size() - times.bar_start) / kBarCells;
   out->cpu_ms = std::chrono::duration<double, std::milli>(pty.cpu_time()).count();
   return true;
 }

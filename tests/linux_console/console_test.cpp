@@ -362,11 +362,13 @@ class Want {
   std::vector<std::pair<char32_t, int>> cells_;
 };
 
-TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
-  const Case& c = GetParam();
-  Guest guest(c, IMAGE_DIR);
+class LinuxConsoleLoadbar : public LinuxConsole {};
+class LinuxConsoleCaretshow : public LinuxConsole {};
 
-  if (std::string(c.program) == "loadbar") {
+// The whole frame and bar in their colours, the cursor parked at the end.
+TEST_P(LinuxConsoleLoadbar, DrawsTheFrameAndTheBar) {
+  Guest guest(GetParam(), IMAGE_DIR);
+  {
     std::optional<Console> screen = guest.report("exit");
     ASSERT_TRUE(screen) << guest.markers();
     EXPECT_EQ(guest.status(), 0);
@@ -382,13 +384,15 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
     EXPECT_EQ(want.differences(*screen), "");
     EXPECT_EQ(screen->cursor_col, kEndCol);
     EXPECT_EQ(screen->cursor_row, kEndRow);
-    return;
   }
+}
 
-  // caretshow: at each pause the captions so far, the cursor after the
-  // caption, and its height in the picture: two thirds of the cell, an
-  // underline, none. The cursor blinks, so each pause is looked at four
-  // times, 150 ms apart, and the tallest cursor seen counts.
+// At each pause the captions so far, the cursor after the caption, and its
+// height in the picture: two thirds of the cell, an underline, none. The
+// cursor blinks, so each pause is looked at four times, 150 ms apart, and
+// the tallest cursor seen counts.
+TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
+  Guest guest(GetParam(), IMAGE_DIR);
   struct Pause {
     plans::Caption caption;
     double least, most;  // the share of the cell's scan lines the cursor fills
@@ -439,15 +443,21 @@ TEST_P(LinuxConsole, ShowsWhatTheProgramDraws) {
   EXPECT_EQ(want->differences(*screen), "");
 }
 
-const Case kCases[] = {
-    {"loadbar_utf8_locale_utf8_console", "loadbar", "C.UTF-8", "utf8"},
-    {"loadbar_utf8_locale_legacy_console", "loadbar", "C.UTF-8", "legacy"},
-    {"loadbar_C_locale_utf8_console", "loadbar", "C", "utf8"},
-    {"loadbar_C_locale_legacy_console", "loadbar", "C", "legacy"},
-    {"caretshow", "caretshow", "C.UTF-8", "utf8"},
+// loadbar in the UTF-8 and C locales, each in the console's UTF-8 and
+// legacy modes; caretshow in one.
+const Case kLoadbarCases[] = {
+    {"utf8_locale_utf8_console", "loadbar", "C.UTF-8", "utf8"},
+    {"utf8_locale_legacy_console", "loadbar", "C.UTF-8", "legacy"},
+    {"C_locale_utf8_console", "loadbar", "C", "utf8"},
+    {"C_locale_legacy_console", "loadbar", "C", "legacy"},
+};
+const Case kCaretshowCases[] = {
+    {"utf8_console", "caretshow", "C.UTF-8", "utf8"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsole, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleLoadbar, ::testing::ValuesIn(kLoadbarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleCaretshow, ::testing::ValuesIn(kCaretshowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

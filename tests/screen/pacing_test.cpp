@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -23,19 +24,19 @@ using screen::Pty;
 using screen::Screen;
 using std::chrono::milliseconds;
 
-constexpr int kTick = 80;     // loadbar waits this many milliseconds before each bar cell
-constexpr int kBarCells = 78;
+using plans::loadbar::kBarCells;
+using plans::loadbar::kTick;
 
 // What loadbar has drawn, seen on a screen: the frame's last piece is the
 // bottom edge's last cell, drawn just before the bar.
 struct Plan {
   char32_t edge, block;
-  bool frame_done(const Screen& s) const { return s.cell(kBarCells, 10).ch == edge; }
-  bool bar_cell(const Screen& s, int i) const { return s.cell(i, 9).ch == block; }
+  bool frame_done(const Screen& s) const { return s.cell(kBarCells, plans::loadbar::kBottomRow).ch == edge; }
+  bool bar_cell(const Screen& s, int i) const { return s.cell(i, plans::loadbar::kBarRow).ch == block; }
 };
 
 Plan plan_for(const programs::Build& build, const std::string& lang) {
-  return {build.glyph(196, lang).ch, build.glyph(219, lang).ch};
+  return {build.glyph(plans::loadbar::kHorizontal, lang).ch, build.glyph(plans::loadbar::kBlock, lang).ch};
 }
 
 class Pacing : public ::testing::TestWithParam<programs::Build> {};
@@ -48,19 +49,14 @@ TEST_P(Pacing, FillsTheBarNoSoonerThanOneCellEvery80ms) {
   const Plan plan = plan_for(GetParam(), o.lang);
   ASSERT_EQ(pty.wait_exit(), 0);
 
-  std::map<int, std::chrono::steady_clock::time_point> shown;  // bar column -> first read showing it
-  pty.replay_reads(0, [&](const Screen& s, std::chrono::steady_clock::time_point at) {
-    for (int i = 1; i <= kBarCells; ++i) {
-      if (!shown.count(i) && plan.bar_cell(s, i)) shown[i] = at;
-    }
-    return true;
-  });
-  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kBarCells));
+  const programs::LoadbarTimes times = programs::loadbar_times(pty, plan.edge, plan.block);
+  ASSERT_TRUE(times.complete());
+  const auto& shown = times.cells;
   // One tick for the clock, whose readings are whole milliseconds, and ten
   // for a Windows clock that moves in steps of a few.
   const milliseconds slack(1 + 10);
   for (int i = 1; i <= kBarCells; ++i) {
-    EXPECT_GE(shown[i] - pty.start_time(), milliseconds(i * kTick) - slack) << "bar cell " << i;
+    EXPECT_GE(shown.at(i) - pty.start_time(), milliseconds(i * kTick) - slack) << "bar cell " << i;
   }
   EXPECT_GE(pty.exit_time() - pty.start_time(), milliseconds(kBarCells * kTick) - slack);
 }

@@ -195,17 +195,13 @@ int main(int argc, char** argv) {
     save(dir + "/loadbar.cast", recording::write(rec.finish(pty, o.before)));
 
     // Each bar cell at its time from the frame's completion.
+    const programs::LoadbarTimes times = programs::loadbar_times(pty, U'─', U'█');
+    if (!times.complete()) return 1;
     Appearances appear;
-    double frame = -1, last = 0;
-    pty.replay_reads(0, [&](const Screen& s, Clock::time_point at) {
-      double t = rec.since(at);
-      if (frame < 0 && s.cell(78, 10).ch == U'─') frame = t;
-      for (int i = 1; i <= 78; ++i) {
-        if (frame >= 0 && !appear.count({i, 9}) && s.cell(i, 9).ch == U'█') appear[{i, 9}] = last = t - frame;
-      }
-      return true;
-    });
-    if (appear.size() != 78) return 1;
+    double last = 0;
+    for (const auto& [col, at] : times.cells) {
+      appear[{col, plans::loadbar::kBarRow}] = last = rec.since(at) - rec.since(times.frame);
+    }
     save(dir + "/loadbar.svg", svg(pty.screen(), o.cols, o.rows, &appear, last));
   }
 

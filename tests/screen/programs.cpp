@@ -1,6 +1,7 @@
 #include "programs.h"
 
 #include "cp437.h"
+#include "plans/plans.h"
 
 namespace programs {
 
@@ -69,6 +70,30 @@ bool Build::wait_at_pause(screen::Pty& pty) const {
     return true;
   }
   return pty.wait_reading();
+}
+
+bool LoadbarTimes::complete() const {
+  return frame != std::chrono::steady_clock::time_point{} &&
+         cells.size() == static_cast<std::size_t>(plans::loadbar::kBarCells);
+}
+
+LoadbarTimes loadbar_times(const screen::Pty& pty, char32_t edge, char32_t block) {
+  using namespace plans::loadbar;
+  LoadbarTimes times;
+  std::size_t reads_done = 0;
+  pty.replay_reads(0, [&](const screen::Screen& s, std::chrono::steady_clock::time_point at) {
+    ++reads_done;
+    // The frame's last piece is the bottom edge's last cell, drawn just before the bar.
+    if (times.frame == std::chrono::steady_clock::time_point{} && s.cell(kBarCells, kBottomRow).ch == edge) {
+      times.frame = at;
+      times.bar_start = reads_done < pty.reads().size() ? pty.reads()[reads_done].first : pty.transcript().size();
+    }
+    for (int i = 1; i <= kBarCells; ++i) {
+      if (!times.cells.count(i) && s.cell(i, kBarRow).ch == block) times.cells[i] = at;
+    }
+    return true;
+  });
+  return times;
 }
 
 void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "harness.h"
 
 namespace programs {
@@ -59,6 +61,17 @@ struct Build {
   // Returns once the program waits for a line at a pause; false if it never does.
   bool wait_at_pause(screen::Pty& pty) const;
 };
+
+// When loadbar's frame was complete and when each bar cell first showed,
+// read by read, on a terminal that shows the frame's edge and the bar's
+// block as `edge` and `block`.
+struct LoadbarTimes {
+  std::chrono::steady_clock::time_point frame{};  // the read that completed the frame
+  std::size_t bar_start = 0;                       // where the bytes after that read start
+  std::map<int, std::chrono::steady_clock::time_point> cells;  // bar column -> the read that first showed it
+  bool complete() const;  // the frame, and every bar cell, seen
+};
+LoadbarTimes loadbar_times(const screen::Pty& pty, char32_t edge, char32_t block);
 
 void PrintTo(const Build& build, std::ostream* os);
 std::vector<Build> builds();
