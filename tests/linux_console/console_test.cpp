@@ -151,8 +151,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Guest {
  public:
   Guest(const Case& c, const std::string& image) {
-    char tmpl[] = "/tmp/linux-console-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     std::string append = std::string("console=ttyS0 quiet loglevel=0 nomodeset vga=0x0f06") +  // 80x34 text
                          " cprog=" + c.program + " clang=" + c.lang + " cmode=" + c.mode;
     std::vector<std::string> args = {
@@ -181,8 +179,6 @@ class Guest {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
   Guest(const Guest&) = delete;
   Guest& operator=(const Guest&) = delete;
@@ -303,7 +299,8 @@ class Guest {
     }
   }
 
-  std::string dir_;
+  const screen::TempDir folder_{"linux-console"};
+  const std::string& dir_ = folder_.path();
   pid_t pid_ = -1;
   int qmp_ = -1;
 };

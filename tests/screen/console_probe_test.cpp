@@ -57,10 +57,8 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   if (c.host.window && !screen::installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
   }
-  char tmpl[] = "/tmp/console-probe-XXXXXX";
-  const int fd = mkstemp(tmpl);
-  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
-  const std::string report = tmpl;
+  const screen::TempFile report_file("console-probe");
+  const std::string report = report_file.path();
   const std::string probe = wine->dir + "/console_probe.exe";
   const std::string exe = (c.own ? std::string(INSTALLED_WINDOWS_DIR) : wine->dir) + "/" + c.program + ".exe";
   if (c.own && access(exe.c_str(), R_OK) != 0) GTEST_SKIP() << exe << " was not built (see installed_windows)";
@@ -87,7 +85,6 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   std::ifstream in(report);
   std::stringstream found;
   found << in.rdbuf();
-  unlink(report.c_str());
   EXPECT_EQ(status, 0) << found.str();
   EXPECT_EQ(found.str(), "pass\n");
 }

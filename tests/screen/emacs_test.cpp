@@ -39,8 +39,6 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 class EmacsTerm {
  public:
   EmacsTerm(std::string program, const Case& c) {
-    char tmpl[] = "/tmp/emacs-term-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     const std::string lang = c.lang;
     if (*c.term) {
       const std::string script = dir_ + "/run";
@@ -55,10 +53,7 @@ class EmacsTerm {
     tmux("new-session -d -x 90 -y 40 \"HOME=" + dir_ + " LANG=" + lang + " emacs -nw -Q --eval '" + elisp + "'\"",
          lang);
   }
-  ~EmacsTerm() {
-    tmux("kill-server");
-    screen::shell_output("rm -rf " + dir_);
-  }
+  ~EmacsTerm() { tmux("kill-server"); }
   EmacsTerm(const EmacsTerm&) = delete;
   EmacsTerm& operator=(const EmacsTerm&) = delete;
 
@@ -104,7 +99,8 @@ class EmacsTerm {
     // login shell, which may refuse (a service account's nologin).
     return screen::shell_output("LANG=" + lang + " SHELL=/bin/sh tmux -S " + dir_ + "/tmux -f /dev/null " + command + " 2>&1");
   }
-  std::string dir_;
+  const screen::TempDir folder_{"emacs-term"};
+  const std::string& dir_ = folder_.path();
 };
 
 std::string program(const char* name) { return programs::builds().front().argv(name).front(); }

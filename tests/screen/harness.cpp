@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -372,31 +373,36 @@ std::string prefill(int cols, int rows, char fill, const std::string& sgr) {
   return out;
 }
 
-namespace {
+TempDir::TempDir(const std::string& prefix) : path_("/tmp/" + prefix + "-XXXXXX") {
+  if (mkdtemp(path_.data()) == nullptr) throw std::runtime_error("no scratch folder " + path_);
+}
 
-// A scratch file, gone with its owner.
-struct TempFile {
-  std::string path = "/tmp/screen-XXXXXX";
-  int fd = mkstemp(path.data());
-  ~TempFile() {
-    close(fd);
-    unlink(path.c_str());
-  }
-  std::string contents() const {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  }
-};
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
 
-}  // namespace
+TempFile::TempFile(const std::string& prefix) : path_("/tmp/" + prefix + "-XXXXXX"), fd_(mkstemp(path_.data())) {
+  if (fd_ < 0) throw std::runtime_error("no scratch file " + path_);
+}
+
+TempFile::~TempFile() {
+  close(fd_);
+  unlink(path_.c_str());
+}
+
+std::string TempFile::contents() const {
+  std::ifstream file(path_, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
                       const Options& options, Sink sink, int* status, std::vector<std::string>* reads) {
   TempFile in, out;
-  if (write(in.fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+  if (write(in.fd(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
     throw std::runtime_error("write input");
   }
-  lseek(in.fd, 0, SEEK_SET);
+  lseek(in.fd(), 0, SEEK_SET);
   int pipe_fds[2] = {-1, -1};
   if (sink == Sink::broken_pipe || sink == Sink::pipe) {
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
@@ -409,9 +415,9 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
   pid_t pid = fork();
   if (pid == 0) {
     setsid();  // no controlling terminal
-    dup2(in.fd, 0);
+    dup2(in.fd(), 0);
     switch (sink) {
-      case Sink::file: dup2(out.fd, 1); break;
+      case Sink::file: dup2(out.fd(), 1); break;
       case Sink::closed: close(1); break;
       case Sink::full: {
         int full = open("/dev/full", O_WRONLY);
@@ -421,7 +427,7 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
       case Sink::broken_pipe:
       case Sink::pipe: dup2(pipe_fds[1], 1); break;
     }
-    dup2(out.fd, 2);
+    dup2(out.fd(), 2);
     closefrom(3);
     exec_child(argv, env);
   }

@@ -183,6 +183,37 @@ struct Reading {
 std::vector<Written> read_stand_in_log(const std::string& path, long long* exit_at,
                                        std::vector<Reading>* readings = nullptr);
 
+// A scratch folder under /tmp, mode 700, and everything in it gone with
+// its owner. Throws when it cannot be made.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A scratch file under /tmp, open as fd and gone with its owner. Throws
+// when it cannot be made.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& prefix = "screen");
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_; }
+  std::string contents() const;
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
 // What a shell command printed, without its last line end.
 std::string shell_output(const std::string& command);
 // Whether a program of that name is on the PATH.

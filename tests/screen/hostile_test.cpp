@@ -286,8 +286,8 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
     Options o = posix().options(80, 40);
     o.nonblocking = c.nonblocking;
     o.line_mode = c.line_mode;
-    // A name of this run's own: another user's file of the same name would not open.
-    if (c.output_to_file) o.output_file = ::testing::TempDir() + "caretshow-output-" + std::to_string(getpid());
+    const screen::TempFile output("caretshow-output");
+    if (c.output_to_file) o.output_file = output.path();
     Pty pty(posix().argv("caretshow"), o);
     // What the program has written: on the screen, or in the file.
     auto shown = [&](const char* text) {
@@ -314,10 +314,7 @@ TEST(LeftByAnotherProgram, EachPauseWaitsForItsNumber) {
       pty.type(std::to_string(i + 1) + "\r");
     }
     ASSERT_EQ(pty.wait_exit(), 0);
-    if (c.output_to_file) {
-      (void)std::remove(o.output_file.c_str());
-      continue;  // the numbers were echoed on the terminal, not into the file
-    }
+    if (c.output_to_file) continue;  // the numbers were echoed on the terminal, not into the file
     for (int i = 0; i < 3; ++i) {
       const std::string typed = captions[i] + std::to_string(i + 1);
       EXPECT_TRUE(shown(typed.c_str())) << typed << "\n" << pty.screen().dump();

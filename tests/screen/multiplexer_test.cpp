@@ -51,10 +51,8 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   if (!screen::installed(h.program)) {
     GTEST_SKIP() << h.program << " is not installed";
   }
-  char tmpl[] = "/tmp/multiplexer-XXXXXX";
-  const char* made = mkdtemp(tmpl);  // mode 700, as screen wants its socket folder
-  ASSERT_NE(made, nullptr) << "no folder for the session";
-  std::string dir = made;
+  const screen::TempDir folder("multiplexer");  // mode 700, as screen wants its socket folder
+  const std::string& dir = folder.path();
   std::string program = programs::builds().front().argv("caretshow").front();
   auto run = [&](const char* command) {
     return screen::shell_output("DIR=" + dir + "; set -- " + program + "; " + command + " 2>&1");
@@ -68,7 +66,6 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   EXPECT_EQ(title, plans::caretshow::kTitle);
   run(h.type);
   run(h.stop);
-  screen::shell_output("rm -rf " + dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Multiplexer, ::testing::ValuesIn(kHosts),

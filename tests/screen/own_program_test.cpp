@@ -141,19 +141,16 @@ TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
 // first reads the clock, the file already holds everything up to the D,
 // which therefore stands on the screen for the whole wait.
 TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
-  char log[] = "/tmp/stand-in-clock-XXXXXX";
-  const int fd = mkstemp(log);
-  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
+  const screen::TempFile log("stand-in-clock");
   Options o = programs::builds().front().options(80, 25);
   screen::use_stand_ins(o);
-  o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
+  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
   int status = -1;
   const std::string out = screen::run_plain({GetParam().path}, "", o, screen::Sink::file, &status);
   EXPECT_EQ(status, 0);
   long long exit_at = -1;
   std::vector<screen::Reading> readings;
-  (void)screen::read_stand_in_log(log, &exit_at, &readings);
-  unlink(log);
+  (void)screen::read_stand_in_log(log.path(), &exit_at, &readings);
   const std::size_t d = out.find('D');
   ASSERT_NE(d, std::string::npos) << out;
   // The first reading marks the process's start; the next is the delay's.

@@ -67,17 +67,14 @@ INSTANTIATE_TEST_SUITE_P(Builds, Pacing, ::testing::ValuesIn(programs::builds())
 // complete, a wait of one delay before each bar cell, none after the last.
 TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   const programs::Build build = programs::builds().front();
-  char log[] = "/tmp/stand-in-clock-XXXXXX";
-  const int fd = mkstemp(log);
-  ASSERT_EQ(fd < 0 ? -1 : close(fd), 0) << "no temporary file";
+  const screen::TempFile log("stand-in-clock");
   Options o = build.options(80, 25);
   screen::use_stand_ins(o);
-  o.env.push_back(std::string("STAND_IN_CLOCK_LOG=") + log);
+  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
   Pty pty(build.argv("loadbar"), o);
   ASSERT_EQ(pty.wait_exit(), 0);
   long long exit_at = -1;
-  const std::vector<screen::Written> writes = screen::read_stand_in_log(log, &exit_at);
-  unlink(log);
+  const std::vector<screen::Written> writes = screen::read_stand_in_log(log.path(), &exit_at);
   ASSERT_GE(exit_at, 0) << "the stand-in clock saw no end of the program";
 
   const Plan plan = plan_for(build, o.lang);
