@@ -76,16 +76,6 @@ class EmacsTerm {
     return row < static_cast<int>(r.size()) && r[row].size() >= col + text.size() &&
            r[row].compare(col, text.size(), text) == 0;
   }
-  // Until `shown` holds, or kPatience has passed.
-  template <class Shown>
-  bool wait_until(Shown shown) const {
-    auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
-    while (!shown()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(50ms);
-    }
-    return true;
-  }
   void type(const std::string& keys) const { tmux("send-keys '" + keys + "' Enter"); }
   std::string dump() const {
     std::string out;
@@ -131,7 +121,7 @@ TEST_P(EmacsCaretshow, ShowsEachCaptionAtItsCell) {
   std::vector<Caption> shown = {plans::caretshow::kMiddle, plans::caretshow::kNextLine};
   for (int i = 0; i < 3; ++i) {
     shown.push_back(plans::caretshow::kPauses[i].caption);
-    EXPECT_TRUE(emacs.wait_until([&] {
+    EXPECT_TRUE(screen::wait_until([&] {
       for (const Caption& c : shown) {
         if (!emacs.shows(c.col, c.row, c.text)) return false;
       }
@@ -139,7 +129,7 @@ TEST_P(EmacsCaretshow, ShowsEachCaptionAtItsCell) {
     })) << "pause " << i + 1 << ":\n" << emacs.dump();
     emacs.type(std::to_string(i + 1));
   }
-  EXPECT_TRUE(emacs.wait_until([&] { return emacs.dump().find("Process terminal finished") != std::string::npos; }))
+  EXPECT_TRUE(screen::wait_until([&] { return emacs.dump().find("Process terminal finished") != std::string::npos; }))
       << emacs.dump();
 }
 
@@ -149,7 +139,7 @@ TEST_P(EmacsCaretshow, ShowsEachCaptionAtItsCell) {
 TEST_P(EmacsLoadbar, DrawsTheWholeFrameAndBar) {
   const std::string lang = GetParam().lang;
   EmacsTerm emacs(program("loadbar"), GetParam());
-  ASSERT_TRUE(emacs.wait_until([&] { return emacs.shows(0, 21, "Process terminal finished"); })) << emacs.dump();
+  ASSERT_TRUE(screen::wait_until([&] { return emacs.shows(0, 21, "Process terminal finished"); })) << emacs.dump();
   const bool utf8 = lang == "C.UTF-8";
   using namespace plans::loadbar;
   const std::string edge = utf8 ? repeat("─", kBarCells) : repeat("-", kBarCells);

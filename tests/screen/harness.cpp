@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace screen {
 
@@ -497,6 +498,15 @@ std::vector<Written> read_stand_in_log(const std::string& path, long long* exit_
     out.push_back({at, bytes});
   }
   return out;
+}
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds step) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(step);
+  }
+  return true;
 }
 
 std::string shell_output(const std::string& command) {

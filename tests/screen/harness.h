@@ -214,6 +214,10 @@ class TempFile {
   int fd_;
 };
 
+// Until `done` holds, asked every `step`; false when kPatience has passed
+// first.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(50));
+
 // What a shell command printed, without its last line end.
 std::string shell_output(const std::string& command);
 // Whether a program of that name is on the PATH.

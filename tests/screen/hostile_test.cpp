@@ -392,8 +392,10 @@ bool wrote_its_own_first(const Pty& pty) { return pty.transcript().rfind("\x1b["
 
 // Reads until the program's first bytes are in; whether they were its own.
 bool wait_first_bytes(Pty& pty) {
-  auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
-  while (pty.transcript().size() < 2 && std::chrono::steady_clock::now() < deadline) pty.pump(10ms);
+  screen::wait_until([&] {
+    pty.pump(0ms);
+    return pty.transcript().size() >= 2;
+  }, 10ms);
   return wrote_its_own_first(pty);
 }
 

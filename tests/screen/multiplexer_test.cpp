@@ -59,10 +59,7 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   };
   run(h.start);
   std::string title;
-  auto deadline = std::chrono::steady_clock::now() + screen::kPatience;
-  while ((title = run(h.title)) != plans::caretshow::kTitle && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-  }
+  screen::wait_until([&] { return (title = run(h.title)) == plans::caretshow::kTitle; });
   EXPECT_EQ(title, plans::caretshow::kTitle);
   run(h.type);
   run(h.stop);
