@@ -573,13 +573,19 @@ std::string Grid::differences(const Screen& screen, bool check_colours) const {
       const Cell& want = cells_[static_cast<size_t>(row) * cols_ + col];
       Cell got = screen.cell(col, row);
       bool same = got.ch == want.ch && got.reverse == want.reverse &&
-                  (!check_colours || (got.fg == want.fg && got.bg == want.bg));
+                  (!check_colours || (got.fg == want.fg && got.bg == want.bg && got.bold == want.bold));
       if (same) continue;
-      if (++total > 12) continue;
+      if (++total > kCellsShown) continue;
       ++shown;
-      out << "  (" << col << ", " << row << "): want '" << utf8(want.ch) << "' fg " << want.fg << " bg "
-          << want.bg << (want.reverse ? " reverse" : "") << ", got '" << utf8(got.ch) << "' fg "
-          << got.fg << " bg " << got.bg << (got.reverse ? " reverse" : "") << "\n";
+      auto describe = [&](const Cell& c) {
+        out << "'" << utf8(c.ch) << "' fg " << c.fg << " bg " << c.bg << (c.reverse ? " reverse" : "")
+            << (c.bold ? " bold" : "");
+      };
+      out << "  (" << col << ", " << row << "): want ";
+      describe(want);
+      out << ", got ";
+      describe(got);
+      out << "\n";
     }
   }
   if (total == 0) return "";

@@ -227,7 +227,12 @@ bool installed(const std::string& program);
 
 namespace screen {
 
-// The screen a test expects, cell by cell.
+// How many differing cells a comparison of screens shows before it counts
+// the rest.
+constexpr int kCellsShown = 12;
+
+// The screen a test expects, cell by cell: characters, and with the
+// colours, bold too.
 class Grid {
  public:
   Grid(int cols, int rows, char32_t fill = U'.', int fg = kDefault, int bg = kDefault);

@@ -172,36 +172,30 @@ TEST_P(Loadbar, ToAPipeEachCellGoesOutAtOnce) {
 }
 
 // A VT100 or VT220 has no colours: a light colour shows as bold, and the
-// block, which it has no glyph for, as a reverse-video space. Every cell of
-// the frame and of the bar, to the last, keeps that.
+// block, which it has no glyph for, as a reverse-video space. Every cell,
+// the frame's and the bar's to the last, keeps that.
 TEST(LoadbarOnAVt100, EveryCellOfTheFrameAndTheBarIsBold) {
+  const programs::Build build = programs::builds().front();
   std::vector<std::unique_ptr<Pty>> runs;
   const char* terms[] = {"vt100", "vt220"};
   for (const char* term : terms) {
-    Options o = programs::builds().front().options(80, 25);
+    Options o = build.options(80, 25);
     o.term = term;
     o.lang = "C";
-    runs.push_back(std::make_unique<Pty>(programs::builds().front().argv("loadbar"), o));
+    runs.push_back(std::make_unique<Pty>(build.argv("loadbar"), o));
+  }
+  Grid want(80, 25, build.fill());
+  for (const Stroke& stroke : plan()) {
+    for (std::size_t i = 0; i < stroke.bytes.size(); ++i) {
+      const programs::Build::Glyph shown = build.glyph(static_cast<unsigned char>(stroke.bytes[i]), "C");
+      want.at(stroke.col + static_cast<int>(i), stroke.row) =
+          screen::Cell{shown.ch, screen::kDefault, screen::kDefault, shown.reverse, true};
+    }
   }
   for (std::size_t t = 0; t < runs.size(); ++t) {
     SCOPED_TRACE(terms[t]);
     ASSERT_EQ(runs[t]->wait_exit(), 0);
-    const Screen& s = runs[t]->screen();
-    for (int col = 0; col <= kLastCol; ++col) {
-      for (int row : {kTopRow, kBottomRow}) {
-        const bool top = row == kTopRow;
-        EXPECT_EQ(s.cell(col, row).ch, col == 0 ? (top ? U'┌' : U'└') : col == kLastCol ? (top ? U'┐' : U'┘') : U'─')
-            << "frame (" << col << ", " << row << ")";
-        EXPECT_TRUE(s.cell(col, row).bold && !s.cell(col, row).reverse) << "frame (" << col << ", " << row << ")";
-      }
-      const screen::Cell bar = s.cell(col, kBarRow);
-      if (col == 0 || col == kLastCol) {
-        EXPECT_EQ(bar.ch, U'│') << "side (" << col << ", 9)";
-        EXPECT_TRUE(bar.bold && !bar.reverse) << "side (" << col << ", 9)";
-      } else {
-        EXPECT_TRUE(bar.ch == U' ' && bar.reverse && bar.bold) << "bar cell (" << col << ", 9)";
-      }
-    }
+    EXPECT_EQ(want.differences(runs[t]->screen()), "");
   }
 }
 
