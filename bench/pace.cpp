@@ -184,80 +184,103 @@ void plot(const std::string& path, const std::vector<std::string>& names,
   svg << "</svg>\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Settings {
   int runs = 5;
   std::string plot_path, packaged_dir, windows_before_dir;
+};
+
+bool parse(int argc, char** argv, Settings* s) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
+      s->runs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--plot" && i + 1 < argc) {
-      plot_path = argv[++i];
+      s->plot_path = argv[++i];
     } else if (a == "--packaged" && i + 1 < argc) {
-      packaged_dir = argv[++i];
+      s->packaged_dir = argv[++i];
     } else if (a == "--windows-before" && i + 1 < argc) {
-      windows_before_dir = argv[++i];
+      s->windows_before_dir = argv[++i];
     } else {
-      std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR] [--windows-before DIR]\n";
-      return 2;
+      return false;
     }
   }
+  return true;
+}
 
-  std::vector<programs::Build> builds = programs::builds();
+// Ours first, then the packaged build and the shell script beside it, then
+// the Windows builds. The builds given must outlive the contestants.
+std::vector<Contestant> contestants_for(const std::vector<programs::Build>& builds,
+                                        const programs::Build* packaged, const programs::Build* windows_before) {
+  using plans::loadbar::kBlock;
+  using plans::loadbar::kHorizontal;
   std::vector<Contestant> contestants;
   for (const programs::Build& b : builds) {
     if (b.windows_terminal()) continue;  // the same Windows build, and the same bytes for the bar
     screen::Options o = b.options(80, 25);
     contestants.push_back({b.is_wine() ? "Windows build under Wine" : "ours", b.argv("loadbar"), o,
-                           b.glyph(196, o.lang).ch, b.glyph(219, o.lang).ch, &b});
+                           b.glyph(kHorizontal, o.lang).ch, b.glyph(kBlock, o.lang).ch, &b});
   }
   {
     screen::Options o = builds.front().options(80, 25);
     contestants.insert(contestants.begin() + 1,
                        Contestant{"shell script (tput, printf, sleep)", {"/bin/bash", BASELINE_SCRIPT}, o, U'─', U'█'});
   }
-  const programs::Build windows_before{"wine", windows_before_dir};
-  if (!windows_before_dir.empty()) {
-    screen::Options o = windows_before.options(80, 25);
-    contestants.push_back({"Windows build under Wine, before", windows_before.argv("loadbar"), o,
-                           windows_before.glyph(196, o.lang).ch, windows_before.glyph(219, o.lang).ch,
-                           &windows_before});
+  if (windows_before != nullptr) {
+    screen::Options o = windows_before->options(80, 25);
+    contestants.push_back({"Windows build under Wine, before", windows_before->argv("loadbar"), o,
+                           windows_before->glyph(kHorizontal, o.lang).ch, windows_before->glyph(kBlock, o.lang).ch,
+                           windows_before});
   }
-  const programs::Build packaged{"posix", packaged_dir};
-  if (!packaged_dir.empty()) {
+  if (packaged != nullptr) {
     const Contestant& ours = contestants.front();
-    contestants.insert(contestants.begin() + 1, Contestant{"packaged build (hardened)", packaged.argv("loadbar"),
-                                                           ours.options, ours.edge, ours.block, &packaged});
+    contestants.insert(contestants.begin() + 1, Contestant{"packaged build (hardened)", packaged->argv("loadbar"),
+                                                           ours.options, ours.edge, ours.block, packaged});
   }
+  return contestants;
+}
 
-  // Exec to first byte of each, and of a static program that writes one byte.
-  constexpr int kStarts = 21;
-  std::vector<std::vector<double>> first_byte_ms(contestants.size());
+// Every figure measured, for each contestant.
+constexpr int kStarts = 21;  // quick starts, for exec to first byte
+struct Measured {
+  std::vector<std::vector<double>> first_byte_ms;
+  double floor = 0;  // a static program that writes one byte
+  std::vector<std::vector<Run>> results;
+  std::vector<std::array<std::vector<double>, 2>> enter_ms;
+};
+
+bool measure(const std::vector<Contestant>& contestants, int runs, Measured* m) {
+  m->first_byte_ms.assign(contestants.size(), {});
   std::vector<double> floor_ms;
   for (std::size_t c = 0; c < contestants.size(); ++c) {
-    first_bytes(contestants[c].loadbar, contestants[c].options, kStarts, &first_byte_ms[c], &floor_ms);
+    first_bytes(contestants[c].loadbar, contestants[c].options, kStarts, &m->first_byte_ms[c], &floor_ms);
   }
-  const double floor = stat(floor_ms).median;
-
-  std::vector<std::vector<Run>> results(contestants.size());
-  std::vector<std::array<std::vector<double>, 2>> enter_ms(contestants.size());
+  m->floor = stat(floor_ms).median;
+  m->results.assign(contestants.size(), {});
+  m->enter_ms.assign(contestants.size(), {});
   for (int r = 0; r < runs; ++r) {
     for (std::size_t c = 0; c < contestants.size(); ++c) {
       Run run;
       if (!run_loadbar(contestants[c], &run)) {
         std::cerr << contestants[c].name << ": run " << r + 1 << " failed\n";
-        return 1;
+        return false;
       }
-      results[c].push_back(run);
-      if (contestants[c].caretshow && !run_caretshow(*contestants[c].caretshow, &enter_ms[c])) {
+      m->results[c].push_back(run);
+      if (contestants[c].caretshow && !run_caretshow(*contestants[c].caretshow, &m->enter_ms[c])) {
         std::cerr << contestants[c].name << ": caretshow run " << r + 1 << " failed\n";
-        return 1;
+        return false;
       }
     }
   }
+  return true;
+}
 
+// The table, in Markdown, and the goals for ours.
+void print_table(const std::vector<Contestant>& contestants, const Measured& m, int runs) {
+  const auto& results = m.results;
+  const auto& enter_ms = m.enter_ms;
+  const auto& first_byte_ms = m.first_byte_ms;
+  const double floor = m.floor;
   // One row per figure: its name, ideal (0: none), decimals, and how to take it from a run.
   struct Row {
     const char* name;
@@ -350,15 +373,37 @@ int main(int argc, char** argv) {
   goal("exec to first byte, median, beyond the one-byte program's", stat(first_byte_ms[0]).median - floor, 2, "ms");
   goal("Enter to next caption, median", stat(both(0)).median, 1, "ms");
 
-  if (!plot_path.empty()) {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> gaps;
-    for (std::size_t c = 0; c < contestants.size(); ++c) {
-      names.push_back(contestants[c].name);
-      gaps.emplace_back();
-      for (const Run& r : results[c]) gaps.back().insert(gaps.back().end(), r.gaps_ms.begin() + 1, r.gaps_ms.end());
-    }
-    plot(plot_path, names, gaps);
+}
+
+// The gaps between bar cells, as a plot.
+void plot_gaps(const std::string& path, const std::vector<Contestant>& contestants, const Measured& m) {
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> gaps;
+  for (std::size_t c = 0; c < contestants.size(); ++c) {
+    names.push_back(contestants[c].name);
+    gaps.emplace_back();
+    for (const Run& r : m.results[c]) gaps.back().insert(gaps.back().end(), r.gaps_ms.begin() + 1, r.gaps_ms.end());
   }
+  plot(path, names, gaps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  if (!parse(argc, argv, &settings)) {
+    std::cerr << "usage: bench_pace [--runs N] [--plot FILE.svg] [--packaged DIR] [--windows-before DIR]\n";
+    return 2;
+  }
+  const std::vector<programs::Build> builds = programs::builds();
+  const programs::Build packaged{"posix", settings.packaged_dir};
+  const programs::Build windows_before{"wine", settings.windows_before_dir};
+  const std::vector<Contestant> contestants =
+      contestants_for(builds, settings.packaged_dir.empty() ? nullptr : &packaged,
+                      settings.windows_before_dir.empty() ? nullptr : &windows_before);
+  Measured measured;
+  if (!measure(contestants, settings.runs, &measured)) return 1;
+  print_table(contestants, measured, settings.runs);
+  if (!settings.plot_path.empty()) plot_gaps(settings.plot_path, contestants, measured);
   return 0;
 }

@@ -344,7 +344,7 @@ class Want {
       int col = static_cast<int>(i % cols_), row = static_cast<int>(i / cols_);
       auto [ch, attr] = cells_[i];
       if (c.ch(col, row) == ch && c.attr(col, row) == attr) continue;
-      if (++total <= 12) {
+      if (++total <= screen::kCellsShown) {
         out << "  (" << col << ", " << row << "): want '" << utf8(ch) << "' " << std::hex << attr << ", got '"
             << utf8(c.ch(col, row)) << "' " << c.attr(col, row) << std::dec << "\n";
       }

@@ -33,7 +33,7 @@ struct CursorState {
   int shape;
 };
 
-void expect_cursor(const programs::Build& /*build*/, const Screen& s, const CursorState& want) {
+void expect_cursor(const Screen& s, const CursorState& want) {
   EXPECT_EQ(s.cursor_col(), want.col) << s.dump();
   EXPECT_EQ(s.cursor_row(), want.row) << s.dump();
   EXPECT_EQ(s.cursor_visible(), want.visible) << s.dump();
@@ -113,7 +113,7 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(build, s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
+    expect_cursor(s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
     pty.type(std::string(p.typed) + "\r");
     write(end_col(p.caption), p.caption.row, p.typed);
   }
@@ -234,7 +234,7 @@ TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
   {
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
-    expect_cursor(GetParam(), s, {col + kLower.length(), kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(s, {col + kLower.length(), kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
   }
   answer_each_pause(GetParam(), pty, {"1", "2", "3"});
   ASSERT_EQ(pty.wait_exit(), 0);
