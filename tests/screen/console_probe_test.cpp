@@ -58,7 +58,7 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
     GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
   }
   const screen::TempFile report_file("console-probe");
-  const std::string report = report_file.path();
+  const std::string& report = report_file.path();
   const std::string probe = wine->dir + "/console_probe.exe";
   const std::string exe = (c.own ? std::string(INSTALLED_WINDOWS_DIR) : wine->dir) + "/" + c.program + ".exe";
   if (c.own && access(exe.c_str(), R_OK) != 0) GTEST_SKIP() << exe << " was not built (see installed_windows)";
