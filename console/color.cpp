@@ -12,7 +12,7 @@ namespace {
 WORD compose(int fore, int back) { return static_cast<WORD>(((back & 15) << 4) + (fore & 15)); }
 
 void apply(WORD attribute) {
-  send_pending_text();
+  before_request();
   SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <ctime>
 
-namespace crt {
+namespace consola::crt {
 
 int puts(const char* text);                        // text and one line end
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -21,4 +21,6 @@ std::clock_t clock();                              // milliseconds since the pro
 // 0 when the input does not start with one, EOF at the end of input.
 int scan_int(int* value);
 
-}  // namespace crt
+}  // namespace consola::crt
+
+namespace crt = consola::crt;

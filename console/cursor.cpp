@@ -3,7 +3,7 @@
 #include "platform.h"
 
 void gotoxy(int x, int y) {
-  send_pending_text();
+  before_request();
   COORD coord;
   coord.X = static_cast<SHORT>(x);  // the console takes the low 16 bits
   coord.Y = static_cast<SHORT>(y);
@@ -11,7 +11,7 @@ void gotoxy(int x, int y) {
 }
 
 void cursor_cambiar(int alto) {
-  send_pending_text();
+  before_request();
   HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_CURSOR_INFO ConCurInf;
   ConCurInf.dwSize = static_cast<DWORD>(alto);  // unchecked: the console refuses 0 and over 100
@@ -20,7 +20,7 @@ void cursor_cambiar(int alto) {
 }
 
 void cursor_ocultar(int alto) {
-  send_pending_text();
+  before_request();
   HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_CURSOR_INFO ConCurInf;
   ConCurInf.dwSize = static_cast<DWORD>(alto);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace consola {
+
 // CSI 1 SP q  blinking block;  CSI 3 SP q  blinking underline  (DECSCUSR)
 constexpr std::string_view BLINKING_BLOCK = "\x1b[1 q";
 constexpr std::string_view BLINKING_UNDERLINE = "\x1b[3 q";
@@ -13,3 +15,5 @@ constexpr std::string_view BLINKING_UNDERLINE = "\x1b[3 q";
 constexpr std::string_view cursor_shape(std::uint32_t size) {
   return size >= 50 ? BLINKING_BLOCK : BLINKING_UNDERLINE;
 }
+
+}  // namespace consola

@@ -3,9 +3,9 @@
 #include "ticks.h"
 
 void delay(int n) {
-  send_pending_text();  // on the screen while it waits
+  before_request();  // on the screen while it waits
   // Widened so a large n cannot overflow a 32-bit clock_t.
   const long long target = static_cast<long long>(crt::clock()) + n;
-  while (!reached(crt::clock(), target)) {
+  while (!consola::reached(crt::clock(), target)) {
   }
 }

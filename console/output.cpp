@@ -1,14 +1,23 @@
 // The console's own output under the names a program of one's own calls it
-// by: the runtime services that caretshow and loadbar write with.
+// by: the runtime services that caretshow and loadbar write with. Like
+// every call here, each first sends what the program's stdout holds.
 #include <cstdarg>
 
 #include "console.h"
+#include "pending.h"
 
-int consola_puts(const char* text) { return crt::puts(text); }
+int consola_puts(const char* text) {
+  before_request();
+  return crt::puts(text);
+}
 
-int consola_putchar(int byte) { return crt::putchar(byte); }
+int consola_putchar(int byte) {
+  before_request();
+  return crt::putchar(byte);
+}
 
 int consola_printf(const char* format, ...) {
+  before_request();
   va_list args;
   va_start(args, format);
   const int length = crt::vprintf(format, args);

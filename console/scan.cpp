@@ -4,6 +4,8 @@
 #include <cstdio>
 
 
+namespace consola {
+
 namespace {
 
 bool is_space(int c) {
@@ -40,3 +42,5 @@ int scan_decimal(ByteSource in, int* value) {
   *value = static_cast<int>(negative ? -magnitude : magnitude);
   return 1;
 }
+
+}  // namespace consola

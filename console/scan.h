@@ -2,6 +2,8 @@
 // a table.
 #pragma once
 
+namespace consola {
+
 struct ByteSource {
   int (*get)(void* ctx);           // next byte as unsigned char, or EOF
   void (*unget)(int byte, void* ctx);  // push one byte back
@@ -10,3 +12,5 @@ struct ByteSource {
 
 // Consumes input as scanf("%d") does; see crt::scan_int.
 int scan_decimal(ByteSource in, int* value);
+
+}  // namespace consola

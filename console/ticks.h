@@ -3,7 +3,11 @@
 // and never be met.
 #pragma once
 
+namespace consola {
+
 template <class Reading>
 constexpr bool reached(Reading now, long long target) {
   return static_cast<long long>(now) >= target;
 }
+
+}  // namespace consola

@@ -3,8 +3,8 @@
 #                consola; on Windows the zip consola-1.0.0-win32, with a
 #                short read-me and the licence
 #   development  the helpers for a program of one's own: <consola/console.h>,
-#                libconsole.a, the CMake package (find_package(consola),
-#                consola::console) and the pkg-config module consola, with
+#                libconsola.a, the CMake package (find_package(consola),
+#                consola::consola) and the pkg-config module consola, with
 #                the functions' manual page: the .deb libconsola-dev; on
 #                Windows the zip consola-dev-1.0.0-win32 (or -win64)
 # `cmake --install` installs both; `cpack` makes one package of each.
@@ -18,6 +18,14 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 include(CMakePackageConfigHelpers)
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/consola)
 install(TARGETS console EXPORT consolaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+# Stripped of debug information where installing strips (cmake --install
+# --strip, and cpack), as Debian's dh_strip does a static library: its
+# symbols stay for the linker. -S is --strip-debug to GNU's strip and
+# Apple's alike.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" -S
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:console>\")
+endif()" COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/console/include/consola/console.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/consola COMPONENT development)
 install(EXPORT consolaTargets NAMESPACE consola:: DESTINATION ${cmake_dir} COMPONENT development)

@@ -7,12 +7,18 @@
 // do without when there is none: the locale probe, once at start, and a
 // printf whose result is longer than its 4 KiB buffer.
 //
+// A guest in the program: the program's locale, signal dispositions and
+// signal mask are as it left them after every call.
+//
 // Only interfaces that POSIX headers declare without extensions, as macOS
-// and the BSDs have them: setlocale and nl_langinfo for the codeset, select
-// to wait on the terminal.
+// and the BSDs have them: newlocale and nl_langinfo_l for the codeset,
+// select to wait on the terminal.
 #include "platform.h"
 
 #include <langinfo.h>
+#if defined(__APPLE__)
+#include <xlocale.h>  // newlocale and nl_langinfo_l
+#endif
 #include <locale.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -32,25 +38,26 @@
 #include "scan.h"
 #include "vt.h"
 
+namespace consola {
+
 namespace {
 
 const char* environment(const char* name) { return std::getenv(name); }  // NOLINT(concurrency-mt-unsafe): one thread
 
-// The locale's codeset, as the C library reads it: LC_CTYPE from the
-// environment, then back to the C locale the programs otherwise run in.
-// Where the locale cannot be loaded (not installed, or no memory left for
-// it), its name in the environment says.
+// The codeset of the environment's locale, which says what the terminal
+// reads, as the C library reads it: in a locale object of the library's
+// own, so the program's locale stays as it is. Where the locale cannot be
+// loaded (not installed, or no memory left for it), its name says.
 vt::Output probe_output() {
   const bool is_terminal = isatty(STDOUT_FILENO) == 1;
   const char* term = environment("TERM");
-  // NOLINTBEGIN(concurrency-mt-unsafe): one thread
-  if (setlocale(LC_CTYPE, "") == nullptr) {
+  locale_t environment_locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (environment_locale == static_cast<locale_t>(nullptr)) {
     return vt::output_for(is_terminal, term,
                           vt::codeset_named(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG")));
   }
-  vt::Output out = vt::output_for(is_terminal, term, nl_langinfo(CODESET));
-  (void)setlocale(LC_CTYPE, "C");
-  // NOLINTEND(concurrency-mt-unsafe)
+  const vt::Output out = vt::output_for(is_terminal, term, nl_langinfo_l(CODESET, environment_locale));
+  freelocale(environment_locale);
   return out;
 }
 
@@ -76,32 +83,61 @@ void wait_ready(int fd, bool for_writing) {
 }
 
 // Writes all of bytes to standard output, waiting while the terminal is
-// stalled, or gives up silently when it is gone or full. A reader that has
-// left must not kill the program.
-void send(std::string_view bytes) {
-  static const bool sigpipe_ignored = [] { return signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
-  (void)sigpipe_ignored;
+// stalled, or gives up silently when it is gone or full. Returns false
+// when the reader has gone (EPIPE).
+bool write_all(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wait_ready(STDOUT_FILENO, true);
       continue;
     }
-    if (n <= 0) return;
+    if (n < 0 && errno == EPIPE) return false;
+    if (n <= 0) return true;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
 
-// The attribute last applied: text that must put it back after a block
-// drawn in reverse video needs it.
-int pen = vt::NO_PEN;
+// A pipe whose reader has gone must not kill the program, nor may the
+// program's own disposition of SIGPIPE change: the signal is blocked for
+// the write, and one the write raised is taken before the mask is put
+// back. One that was already pending stays for the program. (A terminal
+// raises no SIGPIPE, so there the write goes out alone.)
+void send(std::string_view bytes) {
+  if (output().crlf_line_ends) {
+    (void)write_all(bytes);
+    return;
+  }
+  sigset_t pipe_signal;
+  sigset_t mask;
+  sigset_t pending;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  (void)sigprocmask(SIG_BLOCK, &pipe_signal, &mask);
+  (void)sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  if (!write_all(bytes) && !was_pending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+    int taken = 0;
+    (void)sigwait(&pipe_signal, &taken);
+  }
+  (void)sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+// What text leaves for the text after it: the attribute last applied (a
+// block drawn in reverse video puts it back), the output code page, and a
+// UTF-8 character begun.
+vt::TextState text_state;
+
+// Whether the first title has been sent: it keeps the terminal's own.
+bool title_kept = false;
 
 // Text, built a piece at a time into a buffer of fixed size.
 void send_text(std::string_view bytes) {
   while (!bytes.empty()) {
     vt::Bytes piece;
-    bytes.remove_prefix(vt::text(bytes, output(), pen, piece));
+    bytes.remove_prefix(vt::build_text(bytes, output(), text_state, piece));
     send(piece);
   }
 }
@@ -170,8 +206,10 @@ const timespec process_start = now();
 
 }  // namespace
 
+void before_request() { (void)std::fflush(stdout); }
+
 HANDLE GetStdHandle(DWORD which) {
-  if (which != STD_OUTPUT_HANDLE || output().kind == nullptr) return INVALID_HANDLE_VALUE;
+  if (which != STD_OUTPUT_HANDLE || output().kind == nullptr) return nullptr;
   return &the_console;
 }
 
@@ -189,17 +227,10 @@ BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   return TRUE;
 }
 
-extern "C" BOOL SetConsoleTitleA(LPCSTR title) {
-  send_pending_text();
-  if (output().kind == nullptr || title == nullptr) return FALSE;
-  send(vt::title(title, *output().kind));
-  return TRUE;
-}
-
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
   send(vt::attribute(attribute, *output().kind));
-  pen = attribute;
+  text_state.pen = attribute;
   return TRUE;
 }
 
@@ -265,3 +296,32 @@ std::clock_t clock() {
 int scan_int(int* value) { return scan_decimal(ByteSource{next_byte, push_back, nullptr}, value); }
 
 }  // namespace crt
+
+}  // namespace consola
+
+using namespace consola;
+
+extern "C" int SetConsoleTitleA(const char* title) {
+  before_request();
+  if (output().kind == nullptr || title == nullptr) return FALSE;
+  send(vt::title(title, *output().kind, !title_kept));
+  title_kept = true;
+  return TRUE;
+}
+
+extern "C" int SetConsoleOutputCP(unsigned int code_page) {
+  if (!vt::code_page_known(code_page)) return FALSE;
+  text_state.code_page = code_page;
+  text_state.awaited = 0;
+  return TRUE;
+}
+
+extern "C" unsigned int GetConsoleOutputCP(void) { return text_state.code_page; }
+
+extern "C" void consola_restablecer(void) {
+  before_request();
+  if (output().kind == nullptr) return;
+  send(vt::restore(*output().kind, title_kept));
+  text_state.pen = vt::NO_PEN;
+  title_kept = false;
+}

@@ -2,18 +2,21 @@
 // Types and functions keep their Windows names and shapes, so the helpers
 // and the programs read the same on both platforms; the bodies turn each
 // request into VT control sequences on the terminal at standard output.
+// They are the library's own, in its namespace, so that no name of theirs
+// meets one of the program's.
 #pragma once
 
 #include <consola/console.h>
 
 #include <cstdint>
 
+namespace consola {
+
 using BOOL = int;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using SHORT = std::int16_t;
 using HANDLE = void*;
-using LPCSTR = const char*;
 
 struct COORD {
   SHORT X;
@@ -28,13 +31,15 @@ struct CONSOLE_CURSOR_INFO {
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
-// NOLINTNEXTLINE(performance-no-int-to-ptr): the value Windows gives it
-inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
-// The console at standard output, or INVALID_HANDLE_VALUE when standard
-// output is not a terminal that takes control sequences.
+// The console at standard output, or a null handle when standard output
+// is not a terminal that takes control sequences.
 HANDLE GetStdHandle(DWORD which);
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
 BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
-// SetConsoleTitleA(LPCSTR title), with C linkage: <consola/console.h>.
+// SetConsoleTitleA(const char* title), with C linkage: <consola/console.h>.
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);
+
+}  // namespace consola
+
+using namespace consola;  // NOLINT(google-global-names-in-headers): the helpers call them by their Windows names

@@ -6,7 +6,7 @@
 
 #include "cursor_shape.h"
 
-namespace vt {
+namespace consola::vt {
 
 namespace {
 
@@ -19,6 +19,11 @@ constexpr std::string_view ST = "\x1b\\";
 
 // ESC ] 2 ; text ST  set the window title (OSC 2)
 constexpr std::string_view OSC_TITLE = "\x1b]2;";
+
+// CSI 22 ; 2 t  keep the window title on the terminal's stack;
+// CSI 23 ; 2 t  set it back to the one kept there (XTWINOPS)
+constexpr std::string_view PUSH_TITLE = "\x1b[22;2t";
+constexpr std::string_view POP_TITLE = "\x1b[23;2t";
 
 // ESC k text ST  set GNU screen's own window title
 constexpr std::string_view SCREEN_TITLE = "\x1bk";
@@ -35,7 +40,8 @@ constexpr char SHIFT_OUT = '\x0e';
 constexpr char SHIFT_IN = '\x0f';
 constexpr char G1_FULL_BLOCK = '0';
 
-// CSI 7 m  reverse video on;  CSI 27 m  reverse video off;  CSI 0 m  plain text
+// CSI 7 m  reverse video on;  CSI 27 m  reverse video off;  CSI 0 m  plain
+// text in the terminal's own colours
 constexpr std::string_view REVERSE_ON = "\x1b[7m";
 constexpr std::string_view REVERSE_OFF = "\x1b[27m";
 constexpr std::string_view PLAIN = "\x1b[0m";
@@ -43,6 +49,11 @@ constexpr std::string_view PLAIN = "\x1b[0m";
 // CSI ? 25 h  show the cursor;  CSI ? 25 l  hide it  (DECTCEM)
 constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
 constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
+
+// CSI 0 SP q  the terminal's own cursor shape (DECSCUSR);
+// CSI ? 0 c  the Linux console's own cursor size
+constexpr std::string_view DEFAULT_SHAPE = "\x1b[0 q";
+constexpr std::string_view DEFAULT_CONSOLE_CURSOR = "\x1b[?0c";
 
 // CSI ? n c  the Linux console's cursor size; n and the share of the cell
 // it fills, in percent.
@@ -61,67 +72,21 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
 
-constexpr Kind XTERM{.name = "xterm-compatible",
-                     .cursor_size = CursorSize::shape,
-                     .cursor_visibility = true,
-                     .window_title = true,
-                     .screen_title = false,
-                     .colours = Colours::sixteen,
-                     .line_set = LineSet::g0,
-                     .reverse_off = true};
-constexpr Kind SCREEN{.name = "GNU screen",
-                      .cursor_size = CursorSize::shape,
-                      .cursor_visibility = true,
-                      .window_title = true,
-                      .screen_title = true,
-                      .colours = Colours::sixteen,
-                      .line_set = LineSet::g0,
-                      .reverse_off = true};
-constexpr Kind LINUX{.name = "Linux console",
-                     .cursor_size = CursorSize::console_size,
-                     .cursor_visibility = true,
-                     .window_title = false,
-                     .screen_title = false,
-                     .colours = Colours::eight,
-                     .line_set = LineSet::g1,
-                     .reverse_off = true};
-constexpr Kind VT220{.name = "VT220",
-                     .cursor_size = CursorSize::none,
-                     .cursor_visibility = true,
-                     .window_title = false,
-                     .screen_title = false,
-                     .colours = Colours::monochrome,
-                     .line_set = LineSet::g0,
-                     .reverse_off = true};
-// A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-constexpr Kind VT100{.name = "VT100",
-                     .cursor_size = CursorSize::none,
-                     .cursor_visibility = false,
-                     .window_title = false,
-                     .screen_title = false,
-                     .colours = Colours::monochrome,
-                     .line_set = LineSet::g0,
-                     .reverse_off = false};
-
-// Emacs's terminal (M-x term) shows neither a cursor shape nor a hidden
-// cursor nor a title, and has no line set.
-constexpr Kind ETERM{.name = "Emacs terminal",
-                     .cursor_size = CursorSize::none,
-                     .cursor_visibility = false,
-                     .window_title = false,
-                     .screen_title = false,
-                     .colours = Colours::sixteen,
-                     .line_set = LineSet::ascii,
-                     .reverse_off = true};
-
-// TERM values by how they start.
-struct TermPrefix {
-  std::string_view prefix;
-  const Kind* kind;
-};
-constexpr TermPrefix KINDS[] = {
-    {"linux", &LINUX}, {"screen", &SCREEN}, {"vt100", &VT100}, {"vt102", &VT100}, {"vt220", &VT220},
-    {"eterm", &ETERM},
+// The kinds of terminal, a row each, in the order docs/terminals.md has
+// them. The first is the default: xterm, tmux, libvterm, rxvt, VTE, and
+// any TERM not named below.
+using enum CursorSize;
+using enum Colours;
+using enum LineSet;
+constexpr Kind KINDS[] = {
+    //  name                TERM starts with       cursor size   hide   title  stack  screen  colours     lines  SGR 27
+    {"xterm-compatible", {},                      shape,        true,  true,  true,  false,  sixteen,    g0,    true},
+    {"GNU screen",       {"screen"},              shape,        true,  true,  false, true,   sixteen,    g0,    true},
+    {"Linux console",    {"linux"},               console_size, true,  false, false, false,  eight,      g1,    true},
+    {"Emacs terminal",   {"eterm"},               none,         false, false, false, false,  sixteen,    ascii, true},
+    {"VT220",            {"vt220"},               none,         true,  false, false, false,  monochrome, g0,    true},
+    // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
+    {"VT100",            {"vt100", "vt102"},      none,         false, false, false, false,  monochrome, g0,    false},
 };
 
 // Code page 437, bytes 128..255, as Unicode.
@@ -136,44 +101,75 @@ constexpr std::array<char16_t, 128> CP437_HIGH = {
     u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
 };
 
-// Code page 437 single-line pieces in the DEC Special Graphics set.
-char dec_line_piece(unsigned char byte) {
-  switch (byte) {
-    case 218: return 'l';  // ┌
-    case 191: return 'k';  // ┐
-    case 192: return 'm';  // └
-    case 217: return 'j';  // ┘
-    case 179: return 'x';  // │
-    case 196: return 'q';  // ─
-    case 195: return 't';  // ├
-    case 180: return 'u';  // ┤
-    case 194: return 'w';  // ┬
-    case 193: return 'v';  // ┴
-    case 197: return 'n';  // ┼
-    default: return 0;
+// Code page 850, bytes 128..255, as Unicode: 437's letters, with the
+// accented capitals and other Latin-1 signs in place of most double lines.
+constexpr std::array<char16_t, 128> CP850_HIGH = {
+    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
+    u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'ø', u'£', u'Ø', u'×', u'ƒ',
+    u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', u'®', u'¬', u'½', u'¼', u'¡', u'«', u'»',
+    u'░', u'▒', u'▓', u'│', u'┤', u'Á', u'Â', u'À', u'©', u'╣', u'║', u'╗', u'╝', u'¢', u'¥', u'┐',
+    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'ã', u'Ã', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'¤',
+    u'ð', u'Ð', u'Ê', u'Ë', u'È', u'ı', u'Í', u'Î', u'Ï', u'┘', u'┌', u'█', u'▄', u'¦', u'Ì', u'▀',
+    u'Ó', u'ß', u'Ô', u'Ò', u'õ', u'Õ', u'µ', u'þ', u'Þ', u'Ú', u'Û', u'Ù', u'ý', u'Ý', u'¯', u'´',
+    u'\u00AD', u'±', u'‗', u'¾', u'¶', u'§', u'÷', u'¸', u'°', u'¨', u'·', u'¹', u'³', u'²', u'■', u'\u00A0',
+};
+
+// Box pieces, the block and the shades as the DEC Special Graphics set
+// draws them. Where the set has no such glyph, the nearest it has stands
+// in (a single line for a double one): `exact` says which are the glyph
+// itself.
+struct LinePiece {
+  char32_t shown;
+  char dec;
+  bool exact;
+};
+constexpr LinePiece LINE_PIECES[] = {
+    {U'┌', 'l', true},  {U'┐', 'k', true},  {U'└', 'm', true},  {U'┘', 'j', true},  {U'│', 'x', true},
+    {U'─', 'q', true},  {U'├', 't', true},  {U'┤', 'u', true},  {U'┬', 'w', true},  {U'┴', 'v', true},
+    {U'┼', 'n', true},  {U'▒', 'a', true},  {U'░', 'a', false}, {U'▓', 'a', false}, {U'╔', 'l', false},
+    {U'╒', 'l', false}, {U'╓', 'l', false}, {U'╗', 'k', false}, {U'╕', 'k', false}, {U'╖', 'k', false},
+    {U'╚', 'm', false}, {U'╘', 'm', false}, {U'╙', 'm', false}, {U'╝', 'j', false}, {U'╛', 'j', false},
+    {U'╜', 'j', false}, {U'║', 'x', false}, {U'═', 'q', false}, {U'╠', 't', false}, {U'╞', 't', false},
+    {U'╟', 't', false}, {U'╣', 'u', false}, {U'╡', 'u', false}, {U'╢', 'u', false}, {U'╦', 'w', false},
+    {U'╤', 'w', false}, {U'╥', 'w', false}, {U'╩', 'v', false}, {U'╧', 'v', false}, {U'╨', 'v', false},
+    {U'╬', 'n', false}, {U'╪', 'n', false}, {U'╫', 'n', false},
+};
+
+constexpr char32_t FULL_BLOCK = U'█';
+
+// The DEC piece for a character, or 0; only the glyph itself when `exact`.
+char dec_line_piece(char32_t c, bool exact) {
+  for (const LinePiece& p : LINE_PIECES) {
+    if (p.shown == c) return exact && !p.exact ? 0 : p.dec;
   }
+  return 0;
 }
 
 // A DEC line piece drawn in ASCII, as terminal libraries do where a
-// terminal has no line set: + for a corner, - and | for the lines.
+// terminal has no line set: + for a corner, - and | for the lines, # for
+// a shade.
 char ascii_line_piece(char dec) {
   switch (dec) {
     case 'q': return '-';
     case 'x': return '|';
+    case 'a': return '#';
     default: return '+';
   }
 }
 
-constexpr unsigned char FULL_BLOCK = 219;
-
-void append_utf8(Bytes& out, char16_t cp) {
+void append_utf8(Bytes& out, char32_t cp) {
   if (cp < 0x80) {
     out.append(static_cast<char>(cp));
   } else if (cp < 0x800) {
     out.append(static_cast<char>(0xC0 | (cp >> 6)));
     out.append(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
+  } else if (cp < 0x10000) {
     out.append(static_cast<char>(0xE0 | (cp >> 12)));
+    out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.append(static_cast<char>(0xF0 | (cp >> 18)));
+    out.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
     out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.append(static_cast<char>(0x80 | (cp & 0x3F)));
   }
@@ -181,8 +177,17 @@ void append_utf8(Bytes& out, char16_t cp) {
 
 void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
 
-void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen) {
-  const char dec = dec_line_piece(byte);
+void append_g1(Bytes& out, char piece) {
+  out.append(G1_LINES);
+  out.append(SHIFT_OUT);
+  out.append(piece);
+  out.append(SHIFT_IN);
+}
+
+// A character where the terminal shows ASCII only: a line piece in the
+// kind's line set, the block in reverse video, ? for anything else.
+void append_in_lines(Bytes& out, char32_t c, const Kind& kind, int pen) {
+  const char dec = dec_line_piece(c, false);
   switch (kind.line_set) {
     case LineSet::ascii:
       if (dec != 0) {
@@ -191,12 +196,9 @@ void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen
       }
       break;
     case LineSet::g1: {
-      const char piece = byte == FULL_BLOCK ? G1_FULL_BLOCK : dec;
+      const char piece = c == FULL_BLOCK ? G1_FULL_BLOCK : dec;
       if (piece != 0) {
-        out.append(G1_LINES);
-        out.append(SHIFT_OUT);
-        out.append(piece);
-        out.append(SHIFT_IN);
+        append_g1(out, piece);
         return;
       }
       break;
@@ -210,7 +212,7 @@ void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen
       }
       break;
   }
-  if (byte != FULL_BLOCK) {
+  if (c != FULL_BLOCK) {
     out.append('?');  // nothing in ASCII or the line set looks like it
     return;
   }
@@ -225,26 +227,52 @@ void append_line_piece(Bytes& out, unsigned char byte, const Kind& kind, int pen
   }
 }
 
-void append_glyph(Bytes& out, unsigned char byte, const Output& to, int pen) {
-  switch (to.glyphs) {
-    case Glyphs::utf8:
-      append_utf8(out, CP437_HIGH[byte - 128]);
-      return;
-    case Glyphs::lines:
-      if (to.kind != nullptr) {
-        append_line_piece(out, byte, *to.kind, pen);
-        return;
-      }
-      break;
-    case Glyphs::byte:
-      break;
+// One character beyond ASCII, as the output shows it.
+void append_character(Bytes& out, char32_t c, const Output& to, int pen) {
+  if (to.glyphs == Glyphs::utf8 || to.kind == nullptr) {
+    append_utf8(out, c);
+    return;
   }
-  out.append(static_cast<char>(byte));
+  if (to.glyphs == Glyphs::lines_utf8) {
+    const char piece = c == FULL_BLOCK ? G1_FULL_BLOCK : dec_line_piece(c, true);
+    if (piece != 0) {
+      append_g1(out, piece);
+    } else {
+      append_utf8(out, c);
+    }
+    return;
+  }
+  append_in_lines(out, c, *to.kind, pen);
 }
 
-// The most bytes one byte of text can become: a block in reverse video
-// ended with the widest attribute.
-constexpr std::size_t WIDEST_CHARACTER = 32;
+// Text in UTF-8 for a terminal that shows ASCII only: each character is
+// decoded, across calls, and shown as the line set can; a sequence cut
+// short shows as ?.
+void append_decoded(Bytes& out, unsigned char byte, const Output& to, TextState& state) {
+  if (state.awaited > 0 && (byte & 0xC0) == 0x80) {
+    state.partial = (state.partial << 6) | (byte & 0x3F);
+    if (--state.awaited == 0) append_character(out, state.partial, to, state.pen);
+    return;
+  }
+  if (state.awaited > 0) out.append('?');
+  state.awaited = 0;
+  if ((byte & 0xE0) == 0xC0) {
+    state.partial = byte & 0x1F;
+    state.awaited = 1;
+  } else if ((byte & 0xF0) == 0xE0) {
+    state.partial = byte & 0x0F;
+    state.awaited = 2;
+  } else if ((byte & 0xF8) == 0xF0) {
+    state.partial = byte & 0x07;
+    state.awaited = 3;
+  } else {
+    out.append('?');  // a continuation with no lead, or no UTF-8 at all
+  }
+}
+
+// The most bytes one byte of text can become: a cut UTF-8 sequence's ?,
+// then a block in reverse video ended with the widest attribute.
+constexpr std::size_t WIDEST_GLYPH_BYTES = 40;
 
 // Console colour bits are blue 1, green 2, red 4; the terminal's are red 1,
 // green 2, blue 4.
@@ -296,10 +324,14 @@ void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind) {
   out.append('m');
 }
 
+bool is_utf8(std::string_view codeset) { return is_named(codeset, "UTF-8") || is_named(codeset, "UTF8"); }
+
 Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) {
   if (!is_terminal) return Glyphs::byte;  // a file or a pipe keeps the bytes as written
-  if (kind != nullptr && kind->line_set == LineSet::g1) return Glyphs::lines;
-  if (is_named(codeset, "UTF-8") || is_named(codeset, "UTF8")) return Glyphs::utf8;
+  // The Linux console's line set reads alike in both its modes; what it
+  // lacks goes as UTF-8 where the locale says the console decodes it.
+  if (kind != nullptr && kind->line_set == LineSet::g1) return is_utf8(codeset) ? Glyphs::lines_utf8 : Glyphs::lines;
+  if (is_utf8(codeset)) return Glyphs::utf8;
   if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
       is_named(codeset, "CP850")) {
     return Glyphs::byte;
@@ -307,13 +339,19 @@ Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) 
   return kind != nullptr ? Glyphs::lines : Glyphs::byte;
 }
 
+// The first `n` characters of `s`, or all of it: string_view's own substr
+// throws, and the library needs no C++ runtime.
+std::string_view head(std::string_view s, std::size_t n) { return {s.data(), n < s.size() ? n : s.size()}; }
+
 }  // namespace
 
 const Kind& kind_for(std::string_view term) {
-  for (const TermPrefix& k : KINDS) {
-    if (term.substr(0, k.prefix.size()) == k.prefix) return *k.kind;
+  for (const Kind& k : KINDS) {
+    for (std::string_view prefix : k.terms) {
+      if (!prefix.empty() && head(term, prefix.size()) == prefix) return k;
+    }
   }
-  return XTERM;
+  return KINDS[0];
 }
 
 Output output_for(bool is_terminal, const char* term, std::string_view codeset) {
@@ -329,7 +367,7 @@ std::string_view codeset_named(const char* lc_all, const char* lc_ctype, const c
     const std::size_t dot = n.find('.');
     if (dot == std::string_view::npos) return {};
     n.remove_prefix(dot + 1);
-    return n.substr(0, n.find('@'));
+    return head(n, n.find('@'));
   }
   return {};
 }
@@ -389,9 +427,10 @@ Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
   return out;
 }
 
-Bytes title(std::string_view text, const Kind& kind) {
+Bytes title(std::string_view text, const Kind& kind, bool first) {
   Bytes out;
   if (kind.window_title) {
+    if (first && kind.title_stack) out.append(PUSH_TITLE);
     out.append(OSC_TITLE);
     append_sanitised(out, text);
     out.append(ST);
@@ -410,20 +449,56 @@ Bytes attribute(std::uint16_t attr, const Kind& kind) {
   return out;
 }
 
-std::size_t text(std::string_view bytes, const Output& to, int pen, Bytes& out) {
+Bytes restore(const Kind& kind, bool title_kept) {
+  Bytes out;
+  out.append(PLAIN);
+  switch (kind.cursor_size) {
+    case CursorSize::shape:
+      out.append(DEFAULT_SHAPE);
+      break;
+    case CursorSize::console_size:
+      out.append(DEFAULT_CONSOLE_CURSOR);
+      break;
+    case CursorSize::none:
+      break;
+  }
+  if (kind.cursor_visibility) out.append(SHOW_CURSOR);
+  if (title_kept && kind.title_stack) out.append(POP_TITLE);
+  return out;
+}
+
+bool code_page_known(unsigned code_page) {
+  return code_page == CP437 || code_page == CP850 || code_page == CP_UTF8;
+}
+
+char32_t character(unsigned char byte, unsigned code_page) {
+  if (byte < 128) return byte;
+  return code_page == CP850 ? CP850_HIGH[byte - 128] : CP437_HIGH[byte - 128];
+}
+
+std::size_t build_text(std::string_view bytes, const Output& to, TextState& state, Bytes& out) {
   std::size_t taken = 0;
-  for (; taken < bytes.size() && out.room() >= WIDEST_CHARACTER; ++taken) {
-    char c = bytes[taken];
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\n' && to.terminal) {
+  for (; taken < bytes.size() && out.room() >= WIDEST_GLYPH_BYTES; ++taken) {
+    const char c = bytes[taken];
+    const auto byte = static_cast<unsigned char>(c);
+    const bool decoding = state.code_page == CP_UTF8 && to.glyphs == Glyphs::lines && to.kind != nullptr;
+    if (decoding && (byte >= 128 || state.awaited > 0)) {
+      if (byte >= 128) {
+        append_decoded(out, byte, to, state);
+        continue;
+      }
+      out.append('?');  // a character cut short by ASCII
+      state.awaited = 0;
+    }
+    if (c == '\n' && to.crlf_line_ends) {
       out.append("\r\n");  // back to column 0 even when the driver does not add the CR
-    } else if (byte < 128) {
-      out.append(c);
+    } else if (byte < 128 || to.glyphs == Glyphs::byte || state.code_page == CP_UTF8) {
+      out.append(c);  // ASCII, bytes as written, or UTF-8 to a terminal that reads it
     } else {
-      append_glyph(out, byte, to, pen);
+      append_character(out, character(byte, state.code_page), to, state.pen);
     }
   }
   return taken;
 }
 
-}  // namespace vt
+}  // namespace consola::vt

@@ -20,12 +20,20 @@
 #include <windows.h>
 
 #include "cursor_shape.h"
+#include "platform.h"
+
+#undef SetConsoleCursorInfo  // the console's own, below
+
+namespace consola {
 
 namespace {
 
 // The cells a shape's bytes cover where a console prints them.
 constexpr SHORT SHAPE_CELLS = BLINKING_BLOCK.size();
 static_assert(BLINKING_UNDERLINE.size() == SHAPE_CELLS);
+// CSI 0 SP q  the host's own cursor shape (DECSCUSR)
+constexpr std::string_view DEFAULT_SHAPE = "\x1b[0 q";
+static_assert(DEFAULT_SHAPE.size() == SHAPE_CELLS);
 
 enum Known { unknown, no, yes };
 
@@ -78,7 +86,7 @@ void send_shape(HANDLE console, std::string_view shape) {
   // cursor to the start of its row, which the repair below needs.
   const bool with_cr = shape_moves == yes;
   char bytes[SHAPE_CELLS + 1];
-  shape.copy(bytes, SHAPE_CELLS);
+  for (SHORT i = 0; i < SHAPE_CELLS; ++i) bytes[i] = shape[static_cast<std::size_t>(i)];
   bytes[SHAPE_CELLS] = CR;
   DWORD written = 0;
   WriteConsoleA(console, bytes, SHAPE_CELLS + (with_cr ? 1 : 0), &written, nullptr);
@@ -108,14 +116,9 @@ void send_shape(HANDLE console, std::string_view shape) {
   }
 }
 
-}  // namespace
-
-BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  if (info == nullptr) return FALSE;  // no record to hand on
-  if (info->dwSize < 1 || info->dwSize > 100) {
-    return SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
-  }
-  send_shape(console, cursor_shape(info->dwSize));
+// The size and visibility, after the shape: the size made to change where
+// a shape could be left showing.
+BOOL set_size(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   if (size_set == 0) {
     CONSOLE_CURSOR_INFO current;
     if (GetConsoleCursorInfo(console, &current)) size_set = current.dwSize;
@@ -132,3 +135,21 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   }
   return accepted;
 }
+
+}  // namespace
+
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+  if (info == nullptr) return FALSE;  // no record to hand on
+  if (info->dwSize < 1 || info->dwSize > 100) {
+    return SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
+  }
+  send_shape(console, cursor_shape(info->dwSize));
+  return set_size(console, info);
+}
+
+void restore_cursor(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+  if (!shape_set.empty()) send_shape(console, DEFAULT_SHAPE);
+  (void)set_size(console, info);
+}
+
+}  // namespace consola

@@ -5,7 +5,15 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+namespace consola {
+
 // The cursor's shape in VT for a pseudo console, then the console's
 // SetConsoleCursorInfo, made to change the size (cursor_request.cpp).
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
-#define SetConsoleCursorInfo set_cursor_info
+// The host's own shape, where one was sent, then the size and visibility
+// in `info`.
+void restore_cursor(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+
+}  // namespace consola
+
+#define SetConsoleCursorInfo consola::set_cursor_info

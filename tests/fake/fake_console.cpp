@@ -30,6 +30,8 @@ void reset() {
 
 using fake::requests;
 
+namespace consola {
+
 HANDLE GetStdHandle(DWORD which) {
   HANDLE h = reinterpret_cast<HANDLE>(++fake::handles_given);  // NOLINT(performance-no-int-to-ptr): a name, never used as a pointer
   requests.push_back(std::string("GetStdHandle(") +
@@ -50,15 +52,19 @@ BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   return TRUE;
 }
 
-extern "C" BOOL SetConsoleTitleA(LPCSTR title) {
-  requests.push_back(std::string("SetConsoleTitleA(") + title + ")");
-  return TRUE;
-}
-
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   char hex[8];
   (void)std::snprintf(hex, sizeof hex, "0x%02X", attribute);
   requests.push_back("SetConsoleTextAttribute(" + fake::name(console) + ", " + hex + ")");
+  return TRUE;
+}
+
+void before_request() {}
+
+}  // namespace consola
+
+extern "C" int SetConsoleTitleA(const char* title) {
+  requests.push_back(std::string("SetConsoleTitleA(") + title + ")");
   return TRUE;
 }
 

@@ -53,7 +53,8 @@ std::vector<std::string> unexpected_controls(const std::string& bytes) {
       "|\\x1b\\)0\\x0e[lkmjxq0]\\x0f"        // a piece of the line set in G1
       "|\\x1b\\[(7|27)m"                     // reverse video on, off
       "|\\x1b\\([0B]"                        // line drawing set, ASCII
-      "|\\x1b\\]2;[\\x20-\\x7e]*\\x1b\\\\"     // title, printable ASCII only
+      "|(\\x1b\\[22;2t)?"                    // the terminal's own title kept first,
+      "\\x1b\\]2;[\\x20-\\x7e]*\\x1b\\\\"       // then the title, printable ASCII only
       "|\\x1bk[\\x20-\\x7e]*\\x1b\\\\"         // GNU screen's title
       "|[\\r\\n]");
   std::vector<std::string> found;

@@ -18,7 +18,10 @@
 #include "case_name.h"
 #include "cursor_shape.h"
 
+namespace consola {
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+}  // namespace consola
+using consola::set_cursor_info;
 
 namespace {
 
@@ -115,7 +118,7 @@ std::string cell(int col, int row) { return std::to_string(col) + ", " + std::to
 const COORD kAt = fake_windows::Console{}.position;
 const std::string kHere = cell(kAt.X, kAt.Y);
 const std::string kRowStart = cell(0, kAt.Y);
-const std::string kShapeCells = kHere + " to " + cell(kAt.X + static_cast<int>(BLINKING_BLOCK.size()) - 1, kAt.Y);
+const std::string kShapeCells = kHere + " to " + cell(kAt.X + static_cast<int>(consola::BLINKING_BLOCK.size()) - 1, kAt.Y);
 const std::string kRead = "ReadConsoleOutputW(" + kShapeCells + ")";
 const std::string kReadRefused = kRead + " refused";
 const std::string kPutBack = "WriteConsoleOutputW(" + kShapeCells + ")";

@@ -10,6 +10,8 @@
 #include "ticks.h"
 #include "fake_console.h"
 
+using consola::reached;
+
 namespace {
 
 using Requests = std::vector<std::string>;

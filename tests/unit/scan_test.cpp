@@ -8,6 +8,9 @@
 
 #include "scan.h"
 
+using consola::ByteSource;
+using consola::scan_decimal;
+
 namespace {
 
 struct Input {

@@ -8,18 +8,22 @@
 #include <ostream>
 #include <string>
 
-namespace vt {
+namespace consola::vt {
 void PrintTo(const Bytes& bytes, std::ostream* os) { *os << ::testing::PrintToString(std::string(bytes)); }
-}  // namespace vt
+}  // namespace consola::vt
 
 namespace {
 
 // All of `bytes` as it goes out, built piece by piece as the console sends it.
-std::string text(std::string_view bytes, const vt::Output& to, int pen = vt::NO_PEN) {
+std::string text(std::string_view bytes, const vt::Output& to, int pen = vt::NO_PEN,
+                 unsigned code_page = vt::CP437) {
+  vt::TextState state;
+  state.pen = pen;
+  state.code_page = code_page;
   std::string out;
   while (!bytes.empty()) {
     vt::Bytes piece;
-    std::size_t taken = text(bytes, to, pen, piece);
+    std::size_t taken = build_text(bytes, to, state, piece);
     EXPECT_GT(taken, 0u);
     if (taken == 0) break;
     bytes.remove_prefix(taken);
@@ -51,7 +55,7 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
       {true, "xterm", "UTF8", "xterm-compatible", Glyphs::utf8},
       {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::lines},
       {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::lines},
-      {true, "linux", "UTF-8", "Linux console", Glyphs::lines},
+      {true, "linux", "UTF-8", "Linux console", Glyphs::lines_utf8},
       {true, "linux", "ANSI_X3.4-1968", "Linux console", Glyphs::lines},
       {true, "linux", "IBM437", "Linux console", Glyphs::lines},
       {true, "vt100", "ANSI_X3.4-1968", "VT100", Glyphs::lines},
@@ -74,7 +78,7 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
                                       << c.codeset);
     EXPECT_EQ(out.kind == nullptr ? "" : out.kind->name, c.kind ? c.kind : "");
     EXPECT_EQ(out.glyphs, c.glyphs);
-    EXPECT_EQ(out.terminal, c.tty);
+    EXPECT_EQ(out.crlf_line_ends, c.tty);
   }
 }
 
@@ -163,7 +167,7 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     EXPECT_EQ(vt::cursor_info(70, true, kind), c.wide);
     EXPECT_EQ(vt::cursor_info(10, true, kind), c.narrow);
     EXPECT_EQ(vt::cursor_info(10, false, kind), c.hidden);
-    EXPECT_EQ(vt::title("Cambios", kind), c.title);
+    EXPECT_EQ(vt::title("Cambios", kind, false), c.title);
     EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
     EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
     EXPECT_EQ(vt::attribute(0x9F, kind), c.bright_back);
@@ -256,9 +260,9 @@ TEST(Title, NoControlCharacterReachesTheTerminal) {
   };
   for (const Case& c : cases) {
     const std::string osc = "\x1b]2;" + c.shown + "\x1b\\";
-    EXPECT_EQ(vt::title(c.text, xterm()), osc);
+    EXPECT_EQ(vt::title(c.text, xterm(), false), osc);
     // GNU screen's own title is as clean.
-    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen")), osc + "\x1bk" + c.shown + "\x1b\\");
+    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen"), false), osc + "\x1bk" + c.shown + "\x1b\\");
   }
 }
 

@@ -9,8 +9,12 @@
  *
  * Text written with printf, puts, putchar, fputs or fwrite to stdout, or
  * with std::cout, before a call here reaches the console before that call's
- * request: it lands at the cell, and in the colour, set before it, and text
- * written before delay() is on the screen while it waits.
+ * request or text: it lands at the cell, and in the colour, set before it,
+ * and text written before delay() is on the screen while it waits.
+ *
+ * The library leaves the program's own as it is: its locale, its signal
+ * dispositions and mask, its stdio buffers (it only sends what stdout
+ * holds). It needs the C library only.
  */
 #ifndef CONSOLA_CONSOLE_H
 #define CONSOLA_CONSOLE_H
@@ -43,12 +47,29 @@ void delay(int n);
 #ifndef _WIN32
 /* The window title; on Windows, the console's own function of this name. */
 int SetConsoleTitleA(const char* title);
+
+/* The console's output code page, as a Windows console has one: how the
+ * bytes above 127 that consola_printf, consola_puts and consola_putchar
+ * write are shown. 437 (the default: putchar(201) is a double-line corner),
+ * 850 (Western Windows consoles', Spain's and Latin America's), or 65001
+ * (UTF-8: text from a UTF-8 source, accents and all). Returns 0 for any
+ * other, which leaves the code page as it was. On Windows these are the
+ * console's own functions. */
+int SetConsoleOutputCP(unsigned int code_page);
+unsigned int GetConsoleOutputCP(void);
 #endif
+
+/* Gives the console back what it had when the program started: its own
+ * colours, its own cursor, shown, and its title (on a terminal, where it
+ * keeps a stack of titles). On Windows, the attribute, the cursor and the
+ * title that the console had when the program started. */
+void consola_restablecer(void);
 
 /* The console's own output, as caretshow and loadbar write theirs: every
  * byte at the console before the call returns, nothing lost on a terminal
- * left non-blocking, and each byte above 127 shown as its code page 437
- * glyph on every terminal (in a file or a pipe, the byte itself). */
+ * left non-blocking, and each byte above 127 shown as the character it is
+ * in the output code page, on every terminal (in a file or a pipe, the
+ * byte itself). */
 int consola_puts(const char* text); /* text and one line end */
 int consola_printf(const char* format, ...)
 #if defined(__GNUC__) || defined(__clang__)
