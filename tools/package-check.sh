@@ -55,6 +55,16 @@ LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
 grep -qF "$(tools/plan-text.sh caption right)" "$scratch/out"
 echo "package: $(basename "$deb") passes lintian, unpacked with dpkg-deb -x into a scratch root, and both programs run from there"
 
+# The static library as Debian ships one: no debug information, and only
+# public names or the library's own.
+archive=$(find "$scratch/root" -name libconsola.a)
+if readelf -S "$archive" | grep -q '\.debug_'; then
+  echo "package: $archive keeps its debug information" >&2
+  exit 1
+fi
+tools/library-symbols.sh "$archive"
+echo "package: libconsola.a, $(du -k "$archive" | cut -f1) KB, stripped of debug information"
+
 # A program of one's own against the unpacked library, to a file: its
 # texts in order, with no control sequence.
 printf 'ABCPFWbgSTZU\nD' > "$scratch/want-own"
@@ -94,8 +104,13 @@ echo "package: $(basename "$zip") unpacks and both programs run from it under Wi
 # The development zip: a prefix for MinGW-w64, with its read-me.
 devzip=$(ls "$scratch"/zip/consola-dev-*-win32.zip)
 listing=$(cd "$scratch" && cmake -E tar tf "$devzip")
-for file in LEEME.txt LICENSE.txt include/consola/console.h lib/libconsole.a lib/cmake/consola/consolaConfig.cmake \
+for file in LEEME.txt LICENSE.txt include/consola/console.h lib/libconsola.a lib/cmake/consola/consolaConfig.cmake \
   lib/cmake/consola/consolaConfigVersion.cmake lib/pkgconfig/consola.pc; do
   printf '%s\n' "$listing" | grep -qx "$file" || { echo "package: $(basename "$devzip") has no $file" >&2; exit 1; }
 done
 echo "package: $(basename "$devzip") holds the header, the library, the CMake package, the pkg-config module and its read-me"
+# Its library links with any MinGW runtime: it needs msvcrt.dll's and
+# KERNEL32.dll's exports only.
+mkdir "$scratch/devzip"
+(cd "$scratch/devzip" && cmake -E tar xf "$devzip")
+tools/library-symbols.sh "$scratch/devzip/lib/libconsola.a" i686-w64-mingw32-nm

@@ -360,6 +360,33 @@ class Want {
 };
 
 class LinuxConsoleLoadbar : public LinuxConsole {};
+class LinuxConsoleCajas : public LinuxConsole {};
+
+// A learner's box and accents (tests/guest/cajas.c): in a UTF-8 locale the
+// double lines, the shades and the letters as themselves, from the
+// kernel's font, which has every code page 437 glyph (and the console's
+// nearest for a letter beyond them); in the C locale what
+// the console's line set has: single lines for double ones, its shade and
+// block, and ? for the letters.
+TEST_P(LinuxConsoleCajas, ShowsTheBoxAndTheAccents) {
+  Guest guest(GetParam(), IMAGE_DIR);
+  std::optional<Console> screen = guest.report("exit");
+  ASSERT_TRUE(screen) << guest.markers();
+  EXPECT_EQ(guest.status(), 0);
+  const bool utf8 = std::string(GetParam().lang) == "C.UTF-8";
+  const std::u32string rows[] = {
+      utf8 ? U"╔══════╗" : U"┌──────┐",
+      utf8 ? U"║ Menu ║" : U"│ Menu │",
+      utf8 ? U"╚══════╝" : U"└──────┘",
+      utf8 ? U"░▒▓█" : U"▒▒▒█",
+      utf8 ? U"Año ¿Qué?" : U"A?o ?Qu??",
+      utf8 ? U"Arbol ø" : U"?rbol ?",  // the kernel's font has no Á: the console shows its A
+      utf8 ? U"Opción, ¿Qué número? año" : U"Opci?n, ?Qu? n?mero? a?o",
+  };
+  Want want(screen->cols, screen->rows);
+  for (int row = 0; row < 7; ++row) want.write(0, row, rows[row], kGrey);
+  EXPECT_EQ(want.differences(*screen), "");
+}
 class LinuxConsoleCaretshow : public LinuxConsole {};
 
 // The whole frame and bar in their colours, the cursor parked at the end.
@@ -453,6 +480,12 @@ const Case kCaretshowCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleLoadbar, ::testing::ValuesIn(kLoadbarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+const Case kCajasCases[] = {
+    {"utf8_locale", "cajas", "C.UTF-8", "utf8"},
+    {"C_locale", "cajas", "C", "utf8"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleCajas, ::testing::ValuesIn(kCajasCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleCaretshow, ::testing::ValuesIn(kCaretshowCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,14 +2,16 @@
 # Makes what the Linux console tests boot: Debian's kernel, taken out of its
 # package (nothing is installed on this machine), and an initramfs with
 # busybox, the built programs, the libraries they load and the guest's init.
-#   make-image.sh OUT_DIR PROGRAM_DIR PLAN_TEXT
-# (PLAN_TEXT: the plan_text program, which gives caretshow's pause captions.)
+#   make-image.sh OUT_DIR PROGRAM_DIR PLAN_TEXT [PROGRAM...]
+# (PLAN_TEXT: the plan_text program, which gives caretshow's pause captions;
+# each PROGRAM, a program of one's own, goes in beside caretshow and loadbar.)
 # Always exits 0: when something needed is missing it writes OUT_DIR/skip
 # with the reason, and the tests skip with it.
 set -uo pipefail
 out=$1
 programs=$2
 plan_text=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 rm -f "$out/skip"
@@ -38,8 +40,8 @@ mkdir -p "$root"/{bin,etc,proc,dev,sys,usr/lib/locale}
 "$plan_text" pauses > "$root/etc/pauses"
 cp /bin/busybox "$root/bin/busybox"
 for applet in $(/bin/busybox --list); do [ "$applet" = busybox ] || ln -s busybox "$root/bin/$applet"; done
-cp "$programs/caretshow" "$programs/loadbar" "$root/bin/"
-for lib in $(ldd "$programs/caretshow" "$programs/loadbar" | awk '/=> \// {print $3} /^\t\// {print $1}' | sort -u); do
+cp "$programs/caretshow" "$programs/loadbar" "$@" "$root/bin/"
+for lib in $(ldd "$programs/caretshow" "$programs/loadbar" "$@" | awk '/=> \// {print $3} /^\t\// {print $1}' | sort -u); do
   mkdir -p "$root$(dirname "$lib")"
   cp -L "$lib" "$root$lib"
 done

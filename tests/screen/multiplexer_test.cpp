@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "harness.h"
 #include "plans/plans.h"
@@ -64,6 +65,58 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
   run(h.type);
   run(h.stop);
 }
+
+// In tmux, a program of one's own (tests/guest/): consola_restablecer
+// gives the pane its own title back, the cursor shown and the terminal's
+// own colours; and the learner's box and accents show as themselves.
+struct InTmux {
+  const char* program;
+  std::vector<std::string> rows;  // the pane's first rows, with tmux's colours (capture-pane -e)
+};
+
+void PrintTo(const InTmux& c, std::ostream* os) { *os << c.program; }
+
+class Tmux : public ::testing::TestWithParam<InTmux> {};
+
+TEST_P(Tmux, ShowsAProgramOfOnesOwn) {
+  if (!screen::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+  const screen::TempDir folder("tmux");
+  const std::string& dir = folder.path();
+  const std::string program = std::string(GUEST_DIR) + "/" + GetParam().program;
+  auto tmux = [&](const std::string& command) {
+    return screen::shell_output("tmux -S " + dir + "/tmux " + command + " 2>&1");
+  };
+  // The program waits for a key, so that the pane has a title of its own first.
+  (void)screen::shell_output("SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 tmux -S " + dir +
+                             "/tmux -f /dev/null new-session -d -x 80 -y 25 \"sh -c 'read x; " + program +
+                             "; sleep 60'\" 2>&1");
+  tmux("select-pane -T antes");
+  std::string title;
+  screen::wait_until([&] { return (title = tmux("display -p '#{pane_title}'")) == "antes"; });
+  tmux("send-keys Enter");
+  const std::string& last = GetParam().rows.back();
+  std::string shown;
+  screen::wait_until([&] {
+    shown = tmux("capture-pane -p -e");
+    return shown.find(last) != std::string::npos;
+  });
+  std::string want;
+  for (const std::string& row : GetParam().rows) want += row + "\n";
+  EXPECT_EQ(shown.substr(0, want.size()), want);
+  if (std::string(GetParam().program) == "guest") {
+    EXPECT_EQ(tmux("display -p '#{pane_title} #{cursor_flag}'"), "antes 1") << "title, and the cursor shown";
+  }
+  tmux("kill-server");
+}
+
+const InTmux kInTmux[] = {
+    {"guest",
+     {"AB", "CDEFG", "", "\x1b[93m\x1b[44mAño 2: ñandú", "bien", "", "\x1b[39m\x1b[49mfin"}},
+    {"cajas", {"╔══════╗", "║ Menu ║", "╚══════╝", "░▒▓█", "Año ¿Qué?", "Árbol ø", "Opción, ¿Qué número? año"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, Tmux, ::testing::ValuesIn(kInTmux),
+                         [](const auto& info) { return std::string(info.param.program); });
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Multiplexer, ::testing::ValuesIn(kHosts),
                          [](const auto& info) { return std::string(info.param.program); });

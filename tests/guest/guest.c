@@ -1,0 +1,94 @@
+/* A program of one's own that checks that the library is a guest in it:
+ * text written with the C library and with the library's own output calls
+ * comes out in the order written, the program's locale and its SIGPIPE
+ * disposition are as it set them, and consola_restablecer gives the
+ * console back. It is C, and C++ too (built both ways).
+ *
+ *   guest          on a terminal: "AB" on row 0 and "CDEFG" on row 1, a line
+ *                  of wide text on row 3, then "bien" (or what is wrong), and
+ *                  "fin" at (0, 6) after consola_restablecer
+ *   guest tubo     the library's own output alone, for a pipe whose reader
+ *                  has gone: exit status 0 when nothing of the program's
+ *                  changed, 3 otherwise
+ */
+#ifndef _WIN32
+#define _POSIX_C_SOURCE 200809L /* sigaction, in strict C */
+#endif
+#include <consola/console.h>
+
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <wchar.h>
+#endif
+
+static char locale_set[256];
+static int wrong = 0;
+
+static void check(int ok, const char* what) {
+  if (!ok) {
+    printf("mal: %s\n", what);
+    wrong = 1;
+  }
+}
+
+static void check_own(void) {
+  const char* now = setlocale(LC_ALL, NULL);
+  check(now != NULL && strcmp(now, locale_set) == 0, "el locale cambió");
+#ifndef _WIN32
+  {
+    struct sigaction pipe_action;
+    sigset_t mask;
+    sigaction(SIGPIPE, NULL, &pipe_action);
+    check(pipe_action.sa_handler == SIG_DFL, "SIGPIPE cambió");
+    sigprocmask(SIG_BLOCK, NULL, &mask);
+    check(!sigismember(&mask, SIGPIPE), "SIGPIPE quedó bloqueada");
+  }
+#endif
+}
+
+int main(int argc, char** argv) {
+  const char* set = setlocale(LC_ALL, "");
+  strncpy(locale_set, set != NULL ? set : "", sizeof locale_set - 1);
+
+  if (argc > 1 && strcmp(argv[1], "tubo") == 0) {
+    consola_puts("uno");
+    consola_printf("%d", 2);
+    consola_putchar('3');
+    gotoxy(0, 0);
+    textcolor(12);
+    SetConsoleTitleA("tubo");
+    consola_restablecer();
+    check_own();
+    return wrong ? 3 : 0;
+  }
+
+  gotoxy(0, 0);
+  printf("A");
+  consola_puts("B");
+  printf("C");
+  consola_putchar('D');
+  printf("E");
+  consola_printf("%s", "F");
+  printf("G\n");
+
+  textcolor(14);
+  textbackground(1);
+  cursor_ocultar(10);
+  SetConsoleTitleA("Invitado");
+  gotoxy(0, 3);
+  check_own();
+#ifndef _WIN32
+  check(printf("%ls\n", L"A\u00f1o 2: \u00f1and\u00fa") > 0, "printf de texto ancho");
+#else
+  printf("\n");
+#endif
+  if (!wrong) printf("bien");
+  consola_restablecer();
+  gotoxy(0, 6);
+  printf("fin");
+  fflush(stdout);
+  return 0;
+}

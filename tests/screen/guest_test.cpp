@@ -1,0 +1,128 @@
+// The library as a guest in a program of one's own (tests/guest/guest.c):
+// its own output calls come after what the program's stdout held, the
+// program's locale and SIGPIPE disposition stay as it set them, and
+// consola_restablecer gives the terminal back its own colours, cursor and
+// title. And a learner's box and accents (tests/guest/cajas.c), in each
+// output code page, as each terminal encoding shows them. Built here in the
+// tree, in C and in C++, and against the installed library.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vterm.h>
+
+#include "case_name.h"
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Grid;
+using screen::kDefault;
+using screen::Options;
+using screen::Pty;
+
+struct Built {
+  std::string name;
+  std::string path;
+};
+
+void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
+
+std::vector<Built> guests() {
+  std::vector<Built> all = {{"C in the tree", GUEST_PROGRAM}, {"C plus plus in the tree", GUEST_CXX_PROGRAM}};
+  const std::string installed = INSTALLED_DIR;
+  if (!installed.empty()) {
+    all.push_back({"C installed", installed + "/guest/guest-C"});
+    all.push_back({"C plus plus installed", installed + "/guest/guest-CXX"});
+  }
+  return all;
+}
+
+class Guest : public ::testing::TestWithParam<Built> {
+ protected:
+  void SetUp() override {
+    if (access(GetParam().path.c_str(), X_OK) != 0) GTEST_SKIP() << GetParam().path << " was not built (see installed_tree)";
+  }
+};
+
+constexpr int kYellow = 11;  // console 14
+constexpr int kBlue = 4;     // console 1
+
+TEST_P(Guest, KeepsWhatIsTheProgramsAndGivesTheTerminalBack) {
+  const programs::Build b = programs::builds().front();
+  const Options o = b.options(80, 25);
+  Pty pty({GetParam().path}, o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  Grid want(80, 25, b.fill());
+  want.write(0, 0, "AB");     // printf, then consola_puts and its line end
+  want.write(0, 1, "CDEFG");  // printf, consola_putchar, printf, consola_printf, printf
+  want.write(0, 3, U"Año 2: ñandú", kYellow, kBlue);  // printf("%ls") in the program's own locale
+  want.write(0, 4, "bien", kYellow, kBlue);             // or what the program found changed
+  want.write(0, 6, "fin");    // after consola_restablecer: the terminal's own colours
+  const screen::Screen s = pty.screen();
+  EXPECT_EQ(want.differences(s), "");
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "not the terminal's own shape";
+  // The terminal's own title kept before the first, and given back.
+  const std::string& t = pty.transcript();
+  const std::size_t push = t.find("\x1b[22;2t"), title = t.find("\x1b]2;Invitado"), pop = t.find("\x1b[23;2t");
+  EXPECT_LT(push, title);
+  EXPECT_NE(pop, std::string::npos);
+  EXPECT_LT(title, pop);
+}
+
+// In a pipe nothing but the text goes out, in the order written.
+TEST_P(Guest, KeepsTheOrderInAPipe) {
+  int status = -1;
+  const std::string out =
+      screen::run_plain({GetParam().path}, "", programs::builds().front().options(80, 25), screen::Sink::pipe, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "AB\nCDEFG\nAño 2: ñandú\nbienfin");
+}
+
+// The library's own output to a pipe whose reader has gone kills nothing,
+// and leaves SIGPIPE's disposition and the signal mask as the program had
+// them (the program exits 3 if not).
+TEST_P(Guest, OutlivesAGonePipeAndLeavesSigpipeAlone) {
+  int status = -1;
+  (void)screen::run_plain({GetParam().path, "tubo"}, "", programs::builds().front().options(80, 25),
+                          screen::Sink::broken_pipe, &status);
+  EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Guest, ::testing::ValuesIn(guests()), cases::ByName{});
+
+// The learner's box and accents on an xterm-compatible terminal: as
+// themselves in UTF-8; in an ASCII locale as the DEC line set has them
+// (single lines for double ones), the block in reverse video, ? for the
+// letters.
+TEST(Cajas, ShowTheirGlyphsAsTheTerminalEncodingCan) {
+  struct Case {
+    const char* lang;
+    const char32_t* rows[7];
+  } cases[] = {
+      {"C.UTF-8",
+       {U"╔══════╗", U"║ Menu ║", U"╚══════╝", U"░▒▓█", U"Año ¿Qué?", U"Árbol ø", U"Opción, ¿Qué número? año"}},
+      {"C",
+       {U"┌──────┐", U"│ Menu │", U"└──────┘", U"▒▒▒ ", U"A?o ?Qu??", U"?rbol ?", U"Opci?n, ?Qu? n?mero? a?o"}},
+  };
+  const std::string installed = INSTALLED_DIR;
+  for (const std::string& path : {std::string(CAJAS_PROGRAM), installed.empty() ? "" : installed + "/guest/cajas"}) {
+    if (path.empty()) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(path + " in " + c.lang);
+      const programs::Build b = programs::builds().front();
+      Options o = b.options(80, 25);
+      o.lang = c.lang;
+      Pty pty({path}, o);
+      ASSERT_EQ(pty.wait_exit(), 0);
+      Grid want(80, 25, b.fill());
+      for (int row = 0; row < 7; ++row) want.write(0, row, c.rows[row]);
+      if (std::string(c.lang) == "C") want.write(3, 3, U" ", kDefault, kDefault, true);  // the block
+      EXPECT_EQ(want.differences(pty.screen()), "");
+    }
+  }
+}
+
+}  // namespace
