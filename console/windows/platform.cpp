@@ -48,7 +48,9 @@ __attribute__((constructor)) void note_console_at_start() {
     attribute_at_start = info.wAttributes;
   }
   cursor_noted = GetConsoleCursorInfo(console, &cursor_at_start) != 0;
-  title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0;
+  // An empty title reads as 0 characters, with no error.
+  SetLastError(ERROR_SUCCESS);
+  title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0 || GetLastError() == ERROR_SUCCESS;
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ for arch in win32:x86:i686 win64:x64:x86_64; do
   # shellcheck disable=SC2086
   "$triplet-g++" -std=c++17 -Wall -Wextra -Wpedantic -Werror -static "$here/own_program.cpp" $flags \
     -o "$out/$name/pkg-config-CXX.exe"
+  # shellcheck disable=SC2086
+  "$triplet-gcc" -std=c99 -Wall -Wextra -Wpedantic -Werror -static "$here/../guest/guest.c" $flags \
+    -o "$out/$name/guest-C.exe"
   built="$built $name"
 done
 [ -n "$built" ] || { echo "no development zip and compiler for Windows here"; exit 77; }

@@ -102,6 +102,7 @@ std::vector<Case> probe_cases() {
     for (const Host& host : {kPseudoTerminal, kWindow}) {
       all.push_back(Case{host, "win32/pkg-config-C", true});
       all.push_back(Case{host, "win64/cmake-CXX", true});
+      all.push_back(Case{host, "win32/guest-C", true});
     }
   }
   return all;

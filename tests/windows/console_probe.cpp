@@ -274,6 +274,34 @@ void own_program(HANDLE process, int cols, int rows) {
   if (cursor.bVisible) fail("the cursor is shown");
 }
 
+// The guest check (tests/guest/guest.c): its texts in the order written,
+// and the console given back by consola_restablecer: the attribute, the
+// cursor and the title it had before the program started.
+void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before) {
+  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+    fail("the program did not end");
+    return;
+  }
+  Want want(cols, rows);
+  want.put(0, 0, L"AB");
+  want.put(0, 1, L"CDEFG");
+  want.put(0, 4, L"bien", 0x1E);  // yellow on blue
+  want.put(0, 6, L"fin");         // in the attribute the console had
+  expect_buffer(read_buffer(), want, "");
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  if (info.wAttributes != 0x07) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
+  CONSOLE_CURSOR_INFO cursor{};
+  GetConsoleCursorInfo(out, &cursor);
+  if (cursor.dwSize != cursor_before.dwSize || cursor.bVisible != cursor_before.bVisible) {
+    fail("the cursor is left with size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden") +
+         ", not " + std::to_string(cursor_before.dwSize) + (cursor_before.bVisible ? ", shown" : ", hidden"));
+  }
+  char title[256] = {};
+  GetConsoleTitleA(title, sizeof title);
+  if (std::strcmp(title, title_before) != 0) fail(std::string("the title is \"") + title + "\", not \"" + title_before + "\"");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,6 +337,11 @@ int main(int argc, char** argv) {
   GetConsoleScreenBufferInfo(out, &info);  // the size the console took
   size = info.dwSize;
 
+  CONSOLE_CURSOR_INFO cursor_before{};
+  GetConsoleCursorInfo(out, &cursor_before);
+  char title_before[256] = {};
+  GetConsoleTitleA(title_before, sizeof title_before);
+
   std::string command = "\"";
   command += argv[1];
   command += '"';
@@ -325,6 +358,8 @@ int main(int argc, char** argv) {
     caretshow(child.hProcess, size.X, size.Y);
   } else if (program.find("loadbar") != std::string::npos) {
     loadbar(child.hProcess, size.X, size.Y);
+  } else if (program.find("guest") != std::string::npos) {
+    guest(child.hProcess, size.X, size.Y, cursor_before, title_before);
   } else {
     own_program(child.hProcess, size.X, size.Y);
   }
