@@ -84,7 +84,8 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/caretshow.1.gz ${CMAKE_BINARY_DIR}/p
 install(FILES ${CMAKE_BINARY_DIR}/packaging/consola.3consola.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
 set(functions gotoxy cursor_cambiar cursor_ocultar textcolor textbackground SetColorAndBackground delay
-  SetConsoleTitleA consola_printf consola_puts consola_putchar)
+  SetConsoleTitleA SetConsoleOutputCP GetConsoleOutputCP consola_restablecer consola_printf consola_puts
+  consola_putchar)
 foreach(function IN LISTS functions)
   file(CREATE_LINK consola.3consola.gz ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz
@@ -132,9 +133,12 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "console helpers for C and C++: goto
 The helpers that caretshow and loadbar are built with, for a program of
 one's own in C or C++: gotoxy, cursor_cambiar and cursor_ocultar for the
 cursor, textcolor, textbackground and SetColorAndBackground for the
-colours, delay, and SetConsoleTitleA for the window title, with the
-Windows console's colour numbers. Text written with printf, puts or
-std::cout lands at the cell and in the colour the helpers set before it.
+colours, delay, SetConsoleTitleA for the window title, SetConsoleOutputCP
+for the output code page (437, 850 or UTF-8), consola_printf, consola_puts
+and consola_putchar to write by the console's own output, and
+consola_restablecer to give the console back, with the Windows console's
+colour numbers. Text written with printf, puts or std::cout lands at the
+cell and in the colour the helpers set before it.
 .
 This package holds the header <consola/console.h>, the static library,
 the CMake package (find_package(consola)) and the pkg-config module.")
