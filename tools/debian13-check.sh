@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's two commands on a bare Debian 13: a minimal root made with
 # debootstrap, a fresh clone of this commit, ./demo.sh and then ./test.sh
-# run there as root, which install what they need with apt-get. Then the
+# run there as root, which install what they need with apt-get, and
+# tools/lint.sh with that release's clang-tidy and cppcheck. Then the
 # .deb files built here (tools/package-build.sh) are installed there with
 # apt-get: loadbar runs from /usr/bin and man shows its page, and a C
 # program builds against libconsola-dev with gcc and pkg-config.
@@ -26,6 +27,18 @@ in_root "cd /src && CONSOLE_WERROR=${CONSOLE_WERROR:-ON} ./test.sh" > "$root/tes
 grep -E 'tests passed|tests failed' "$root/test.log"
 grep -E '\(Skipped\)' "$root/test.log" || true
 echo "Debian 13: ./test.sh passed"
+
+# Static analysis with Debian 13's clang-tidy and cppcheck, which find more
+# than older ones.
+in_root "apt-get install -y --no-install-recommends clang clang-tidy cppcheck libclang-rt-dev" >/dev/null 2>&1 || {
+  in_root "apt-get install -y --no-install-recommends clang clang-tidy cppcheck libclang-rt-dev" | tail -20 >&2
+  exit 1
+}
+in_root "cd /src && ./tools/lint.sh" > "$root/lint.log" 2>&1 || {
+  tail -60 "$root/lint.log" >&2
+  exit 1
+}
+echo "Debian 13: tools/lint.sh passed, with $(in_root 'clang-tidy --version' | grep -o 'version [0-9.]*' | head -1)"
 
 (cd build-package && cpack -G DEB -B "$root/deb" >/dev/null)
 deb=$(cd "$root/deb" && ls consola_*.deb)

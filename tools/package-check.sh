@@ -46,7 +46,17 @@ echo "package: libc6 (>= $floor) covers GLIBC_$needed"
 for program in "$scratch"/root/usr/bin/*; do
   readelf -d "$program" | grep -q 'BIND_NOW' || { echo "package: $program is not bound now" >&2; exit 1; }
   readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "package: $program has no relro" >&2; exit 1; }
+  # Fortified: the C library's checking variants in place of the plain calls.
+  objdump -T "$program" | grep -q '__[a-z]*_chk' || { echo "package: $program is not fortified" >&2; exit 1; }
 done
+# Every function the manual page names has its page, as a link to it.
+names=$(sed -n '/^\.SH NAME/,/\\-/p' packaging/consola.3consola | sed '1d; s/\\-.*//' | tr ',' ' ')
+for name in $names; do
+  case $name in ForgC|BackC) continue ;; esac
+  page=$scratch/root/usr/share/man/man3/$name.3consola.gz
+  [ -e "$page" ] || { echo "package: no manual page for $name" >&2; exit 1; }
+done
+echo "package: programs bound now, with relro, fortified; a manual page for each of: $(echo $names)"
 
 tools/loadbar-bytes.sh > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"

@@ -371,7 +371,10 @@ class LinuxConsoleCajas : public LinuxConsole {};
 TEST_P(LinuxConsoleCajas, ShowsTheBoxAndTheAccents) {
   Guest guest(GetParam(), IMAGE_DIR);
   std::optional<Console> screen = guest.report("exit");
-  ASSERT_TRUE(screen) << guest.markers();
+  if (!screen.has_value()) {
+      ADD_FAILURE() << "no screen reported: " << guest.markers();
+      return;
+    }
   EXPECT_EQ(guest.status(), 0);
   const bool utf8 = std::string(GetParam().lang) == "C.UTF-8";
   const std::u32string rows[] = {
@@ -394,7 +397,10 @@ TEST_P(LinuxConsoleLoadbar, DrawsTheFrameAndTheBar) {
   Guest guest(GetParam(), IMAGE_DIR);
   {
     std::optional<Console> screen = guest.report("exit");
-    ASSERT_TRUE(screen) << guest.markers();
+    if (!screen.has_value()) {
+      ADD_FAILURE() << "no screen reported: " << guest.markers();
+      return;
+    }
     EXPECT_EQ(guest.status(), 0);
     using namespace plans::loadbar;
     Want want(screen->cols, screen->rows);
@@ -433,7 +439,10 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
     const Pause& p = pauses[n];
     SCOPED_TRACE(p.caption.text);
     std::optional<Console> screen = guest.report("pause" + std::to_string(n + 1));
-    ASSERT_TRUE(screen) << guest.markers();
+    if (!screen.has_value()) {
+      ADD_FAILURE() << "no screen reported: " << guest.markers();
+      return;
+    }
     if (!want) {
       want.emplace(screen->cols, screen->rows);
       want->write(kMiddle.col, kMiddle.row, kMiddle.text);
@@ -462,7 +471,10 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
     want->write(p.caption.end_col(), p.caption.row, p.key);
   }
   std::optional<Console> screen = guest.report("exit");
-  ASSERT_TRUE(screen) << guest.markers();
+  if (!screen.has_value()) {
+      ADD_FAILURE() << "no screen reported: " << guest.markers();
+      return;
+    }
   EXPECT_EQ(guest.status(), 0);
   EXPECT_EQ(want->differences(*screen), "");
 }

@@ -53,7 +53,10 @@ class ConsoleProbe : public ::testing::TestWithParam<Case> {};
 TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   const Case& c = GetParam();
   const std::optional<programs::Build> wine = wine_build();
-  ASSERT_TRUE(wine);
+  if (!wine.has_value()) {
+    ADD_FAILURE() << "no Windows build";
+    return;
+  }
   if (c.host.window && !screen::installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed: Wine's console window needs a display";
   }

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -96,13 +97,41 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   // At most the one reading that marks the process's start: any wait
   // before or inside the frame reads the clock at least twice.
   EXPECT_LE(frame_at, 1) << "the clock was read before the frame was complete";
+  // Each delay is exactly its readings: the one that sets the target, then
+  // one a tick until a reading meets it.
   long long before = frame_at;
   for (int i = 1; i <= kBarCells; ++i) {
-    EXPECT_GE(shown[i] - before, kTick) << "bar cell " << i << " came sooner than one delay";
-    EXPECT_LT(shown[i] - before, 2 * kTick) << "bar cell " << i << " came after more than one delay";
+    EXPECT_EQ(shown[i] - before, kTick + 1) << "bar cell " << i << " not one delay of " << kTick << " after the last";
     before = shown[i];
   }
   EXPECT_EQ(exit_at, shown[kBarCells]) << "the clock was read after the last bar cell";
+}
+
+// To a pipe, each bar cell is written on its own, and before the next
+// delay first reads the clock: nothing is held back while the bar grows.
+TEST(PacingOnItsOwnClock, EachBarCellGoesToAPipeBeforeTheNextWait) {
+  const programs::Build build = programs::builds().front();
+  const screen::TempFile log("stand-in-clock");
+  Options o = build.options(80, 25);
+  screen::use_stand_ins(o);
+  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
+  int status = -1;
+  const std::string out = screen::run_plain(build.argv("loadbar"), "", o, screen::Sink::pipe, &status);
+  EXPECT_EQ(status, 0);
+  long long exit_at = -1;
+  const std::vector<screen::Written> writes = screen::read_stand_in_log(log.path(), &exit_at);
+  std::vector<long long> cells;  // the stand-in time of each write of a block
+  for (const screen::Written& w : writes) {
+    const auto blocks = std::count(w.bytes.begin(), w.bytes.end(), static_cast<char>(plans::loadbar::kBlock));
+    EXPECT_LE(blocks, 1) << "bar cells held back and written together at " << w.at;
+    if (blocks == 1) cells.push_back(w.at);
+  }
+  ASSERT_EQ(cells.size(), static_cast<std::size_t>(kBarCells));
+  // The frame takes no reading; each cell is written at the end of its
+  // own delay, so the i-th comes after exactly i of them.
+  for (int i = 1; i <= kBarCells; ++i) {
+    EXPECT_EQ(cells[static_cast<std::size_t>(i - 1)], 1 + i * (kTick + 1)) << "bar cell " << i;
+  }
 }
 
 }  // namespace

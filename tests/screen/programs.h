@@ -66,7 +66,7 @@ struct Build {
 // read by read, on a terminal that shows the frame's edge and the bar's
 // block as `edge` and `block`.
 struct LoadbarTimes {
-  std::chrono::steady_clock::time_point frame{};  // the read that completed the frame
+  std::chrono::steady_clock::time_point frame;    // the read that completed the frame
   std::size_t bar_start = 0;                       // where the bytes after that read start
   std::map<int, std::chrono::steady_clock::time_point> cells;  // bar column -> the read that first showed it
   bool complete() const;  // the frame, and every bar cell, seen
