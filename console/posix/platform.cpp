@@ -103,7 +103,8 @@ bool write_all(std::string_view bytes) {
 // A pipe whose reader has gone must not kill the program, nor may the
 // program's own disposition of SIGPIPE change: the signal is blocked for
 // the write, and one the write raised is taken before the mask is put
-// back. One that was already pending stays for the program. (A terminal
+// back, in the writing thread only. One that was already pending stays
+// for the program. (A terminal
 // raises no SIGPIPE, so there the write goes out alone.)
 void send(std::string_view bytes) {
   if (output().crlf_line_ends) {
@@ -115,14 +116,14 @@ void send(std::string_view bytes) {
   sigset_t pending;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
-  (void)sigprocmask(SIG_BLOCK, &pipe_signal, &mask);
+  (void)pthread_sigmask(SIG_BLOCK, &pipe_signal, &mask);
   (void)sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
   if (!write_all(bytes) && !was_pending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
     int taken = 0;
     (void)sigwait(&pipe_signal, &taken);
   }
-  (void)sigprocmask(SIG_SETMASK, &mask, nullptr);
+  (void)pthread_sigmask(SIG_SETMASK, &mask, nullptr);
 }
 
 // What text leaves for the text after it: the attribute last applied (a

@@ -140,7 +140,7 @@ constexpr char32_t FULL_BLOCK = U'█';
 // The DEC piece for a character, or 0; only the glyph itself when `exact`.
 char dec_line_piece(char32_t c, bool exact) {
   for (const LinePiece& p : LINE_PIECES) {
-    if (p.shown == c) return exact && !p.exact ? 0 : p.dec;
+    if (p.shown == c) return exact && !p.exact ? '\0' : p.dec;
   }
   return 0;
 }

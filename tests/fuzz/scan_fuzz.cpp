@@ -12,6 +12,9 @@
 
 #include "scan.h"
 
+using consola::ByteSource;
+using consola::scan_decimal;
+
 namespace {
 
 struct Input {

@@ -71,7 +71,7 @@ TEST_P(Multiplexer, ShowsTheTitleCaretshowSets) {
 // own colours; and the learner's box and accents show as themselves.
 struct InTmux {
   const char* program;
-  std::vector<std::string> rows;  // the pane's first rows, with tmux's colours (capture-pane -e)
+  std::vector<std::string> rows;  // the pane's first rows
 };
 
 void PrintTo(const InTmux& c, std::ostream* os) { *os << c.program; }
@@ -97,7 +97,7 @@ TEST_P(Tmux, ShowsAProgramOfOnesOwn) {
   const std::string& last = GetParam().rows.back();
   std::string shown;
   screen::wait_until([&] {
-    shown = tmux("capture-pane -p -e");
+    shown = tmux("capture-pane -p");
     return shown.find(last) != std::string::npos;
   });
   std::string want;
@@ -105,13 +105,19 @@ TEST_P(Tmux, ShowsAProgramOfOnesOwn) {
   EXPECT_EQ(shown.substr(0, want.size()), want);
   if (std::string(GetParam().program) == "guest") {
     EXPECT_EQ(tmux("display -p '#{pane_title} #{cursor_flag}'"), "antes 1") << "title, and the cursor shown";
+    // With tmux's colours: the last of them before "fin" are the pane's own.
+    // (Where each row repeats them differs between tmux's versions.)
+    const std::string coloured = tmux("capture-pane -p -e");
+    const std::string before = coloured.substr(0, coloured.find("fin"));
+    EXPECT_LT(before.rfind("\x1b[93m"), before.rfind("\x1b[39m")) << ::testing::PrintToString(before);
+    EXPECT_LT(before.rfind("\x1b[44m"), before.rfind("\x1b[49m")) << ::testing::PrintToString(before);
   }
   tmux("kill-server");
 }
 
 const InTmux kInTmux[] = {
     {"guest",
-     {"AB", "CDEFG", "", "\x1b[93m\x1b[44mAño 2: ñandú", "bien", "", "\x1b[39m\x1b[49mfin"}},
+     {"AB", "CDEFG", "", "Año 2: ñandú", "bien", "", "fin"}},
     {"cajas", {"╔══════╗", "║ Menu ║", "╚══════╝", "░▒▓█", "Año ¿Qué?", "Árbol ø", "Opción, ¿Qué número? año"}},
 };
 
