@@ -20,6 +20,8 @@ tidy() {
   while [ $# -gt 0 ] && [ "$1" != -- ]; do sources+=("$1"); shift; done
   [ $# -gt 0 ] && shift && extra=("$@")
   echo "== clang-tidy: $name (${#sources[@]} sources)"
+  # With no sources run-clang-tidy would take every file of the database.
+  [ ${#sources[@]} -gt 0 ] || { echo "lint: no $name sources found" >&2; exit 1; }
   run-clang-tidy -quiet -p "$build" -j "$CONSOLE_JOBS" ${extra[@]+"${extra[@]}"} "${sources[@]}" \
     >"$log/$name.log" 2>&1 || {
     grep -E 'warning:|error:' "$log/$name.log" || tail -20 "$log/$name.log"
@@ -27,8 +29,22 @@ tidy() {
   }
 }
 
+# sources PATTERN...: the project's files matching the patterns, from git
+# where this is a clone and from the tree where it is a copy without git
+# (as in a bare root); never the builds' generated files.
+sources() {
+  if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files "$@"
+  else
+    local pattern
+    for pattern in "$@"; do
+      find . \( -path './.*' -o -path './build*' \) -prune -o -type f -path "./$pattern" -print
+    done | sed 's|^\./||' | sort -u
+  fi
+}
+
 cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-mapfile -t posix < <(git ls-files '*.cpp' | grep -v -e '^bench/' -e '^console/windows/' -e '^tests/windows/' -e '^tests/fuzz/')
+mapfile -t posix < <(sources '*.cpp' | grep -v -e '^bench/' -e '^console/windows/' -e '^tests/windows/' -e '^tests/fuzz/')
 tidy posix build "${posix[@]}"
 
 if have mingw; then
@@ -38,7 +54,7 @@ if have mingw; then
   while read -r dir; do extra+=("-extra-arg=-isystem$dir"); done < <(
     echo | i686-w64-mingw32-g++ -E -x c++ - -v 2>&1 |
       sed -n '/#include <...> search starts here:/,/End of search list./p' | sed -n 's/^ //p')
-  mapfile -t windows < <(git ls-files 'console/*.cpp' 'console/windows/*.cpp' 'tests/windows/*.cpp' | grep -v '^console/posix/')
+  mapfile -t windows < <(sources 'console/*.cpp' 'console/windows/*.cpp' 'tests/windows/*.cpp' | grep -v '^console/posix/')
   tidy windows build-windows-x86 "${windows[@]}" -- "${extra[@]}"
 else
   echo "== clang-tidy: no MinGW-w64 here, the Windows sources are left out" >&2
@@ -46,7 +62,7 @@ fi
 
 if command -v clang++ >/dev/null; then
   cmake --preset fuzz -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  mapfile -t fuzz < <(git ls-files 'tests/fuzz/*.cpp')
+  mapfile -t fuzz < <(sources 'tests/fuzz/*.cpp')
   tidy fuzz build-fuzz "${fuzz[@]}"
 else
   echo "== clang-tidy: no clang++ here, the fuzzer is left out" >&2

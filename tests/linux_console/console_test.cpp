@@ -471,10 +471,10 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
     want->write(p.caption.end_col(), p.caption.row, p.key);
   }
   std::optional<Console> screen = guest.report("exit");
-  if (!screen.has_value()) {
-      ADD_FAILURE() << "no screen reported: " << guest.markers();
-      return;
-    }
+  if (!screen.has_value() || !want.has_value()) {
+    ADD_FAILURE() << "no screen reported: " << guest.markers();
+    return;
+  }
   EXPECT_EQ(guest.status(), 0);
   EXPECT_EQ(want->differences(*screen), "");
 }

@@ -118,6 +118,7 @@ TEST(PacingOnItsOwnClock, EachBarCellGoesToAPipeBeforeTheNextWait) {
   int status = -1;
   const std::string out = screen::run_plain(build.argv("loadbar"), "", o, screen::Sink::pipe, &status);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), static_cast<char>(plans::loadbar::kBlock)), kBarCells);
   long long exit_at = -1;
   const std::vector<screen::Written> writes = screen::read_stand_in_log(log.path(), &exit_at);
   std::vector<long long> cells;  // the stand-in time of each write of a block
