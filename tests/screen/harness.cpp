@@ -463,6 +463,54 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
   return piped;
 }
 
+Talk talk(const std::vector<std::string>& argv, const Options& options, const std::vector<Turn>& turns) {
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  auto env = child_env(options);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  close(in[0]);
+  close(out[1]);
+  Talk talk;
+  // Reads what the program writes until `shown` is there (with none, to
+  // the end), or it closes its output, or patience runs out.
+  auto read_until = [&](const std::string* shown) {
+    const auto deadline = Clock::now() + kPatience;
+    while (shown == nullptr || talk.out.find(*shown) == std::string::npos) {
+      pollfd p{out[0], POLLIN, 0};
+      if (Clock::now() > deadline || poll(&p, 1, 50) < 0) return false;
+      if (p.revents == 0) continue;
+      char buf[4096];
+      ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) return false;
+      talk.out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  };
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    if (!read_until(&turns[t].shown)) {
+      talk.unmet = static_cast<int>(t);
+      kill(pid, SIGKILL);
+      break;
+    }
+    const std::string& reply = turns[t].reply;
+    if (write(in[1], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) break;
+  }
+  close(in[1]);
+  read_until(nullptr);
+  close(out[0]);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  talk.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return talk;
+}
+
 void use_stand_ins(Options& o) {
   o.env.push_back("LD_PRELOAD=" STAND_INS);
   // The stand-ins come before a sanitizer's run-time, which then must not

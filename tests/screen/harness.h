@@ -160,6 +160,22 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
                       const Options& options, Sink sink, int* status,
                       std::vector<std::string>* reads = nullptr);
 
+// A program's side of a talk through pipes: once its output holds `shown`,
+// `reply` is written to its input.
+struct Turn {
+  std::string shown;
+  std::string reply;
+};
+struct Talk {
+  std::string out;  // all the program wrote
+  int status = -1;  // its exit status
+  int unmet = -1;   // the first turn whose text never came, or -1
+};
+// Runs a program with standard input and output both pipes, without a
+// controlling terminal, and takes the turns in order; a turn's text that
+// has not come within the harness's patience ends the talk there.
+Talk talk(const std::vector<std::string>& argv, const Options& options, const std::vector<Turn>& turns);
+
 std::string utf8(char32_t c);
 
 // One write to standard output that the stand-ins (stand_ins.cpp) logged:

@@ -33,6 +33,21 @@ TEST_P(PlainOutput, ToAFileTheCaptionsAreTheWholeOutput) {
   EXPECT_EQ(out, GetParam().in_file(caretshow::in_file()));
 }
 
+// With both ends pipes, as when another program drives it, each pause's
+// caption is written before the pause waits: nothing is held in the
+// program's buffers until its input comes.
+TEST_P(PlainOutput, ThroughPipesEachCaptionComesBeforeItsPauseWaits) {
+  std::vector<screen::Turn> turns;
+  for (const caretshow::Pause& p : caretshow::kPauses) turns.push_back({p.caption.text, "1\n"});
+  const screen::Talk talk = screen::talk(GetParam().argv("caretshow"), GetParam().options(80, 25), turns);
+  if (talk.unmet >= 0) {
+    ADD_FAILURE() << "\"" << turns[static_cast<std::size_t>(talk.unmet)].shown
+                  << "\" held back until its pause's input came; before it: \"" << talk.out << "\"";
+  }
+  EXPECT_EQ(talk.status, 0);
+  EXPECT_EQ(talk.out, GetParam().in_file(caretshow::in_file()));
+}
+
 // No descriptor, a full device, a pipe whose reader has gone: every write
 // is dropped, and neither program says a word or fails.
 TEST_P(PlainOutput, NeitherFailsWhereOutputCannotGo) {

@@ -3,6 +3,7 @@
 #include "vt.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <vterm.h>
 
 #include <ostream>
@@ -372,6 +373,30 @@ TEST(Text, AsciiPassesAndOtherHighBytesFollowCodePage437) {
   EXPECT_EQ(text("\xa4\x82", kUtf8), "ñé");
   EXPECT_EQ(text("\x80\xff", kUtf8), "Ç\u00a0");
   EXPECT_EQ(text("\xa4", kLines), "?");
+}
+
+// Every byte above 127 of code pages 437 and 850 is the character the C
+// library's own converter gives for it, sent as UTF-8.
+TEST(Text, EachHighByteIsItsCodePagesCharacter) {
+  const struct {
+    unsigned code_page;
+    const char* name;  // glibc's name for it
+  } kPages[] = {{vt::CP437, "IBM437"}, {vt::CP850, "IBM850"}};
+  for (const auto& page : kPages) {
+    iconv_t to_utf8 = iconv_open("UTF-8", page.name);
+    if (to_utf8 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "this C library's iconv has no " << page.name;
+    for (int byte = 128; byte < 256; ++byte) {
+      char in[1] = {static_cast<char>(byte)}, out[8] = {};
+      char* from = in;
+      char* to = out;
+      std::size_t in_left = 1, out_left = sizeof out;
+      ASSERT_NE(iconv(to_utf8, &from, &in_left, &to, &out_left), static_cast<std::size_t>(-1))
+          << page.name << ", byte " << byte;
+      EXPECT_EQ(text(std::string(1, in[0]), kUtf8, vt::NO_PEN, page.code_page), std::string(out, to))
+          << page.name << ", byte " << byte;
+    }
+    iconv_close(to_utf8);
+  }
 }
 
 // Text longer than one piece loses nothing, wherever the pieces are cut.
