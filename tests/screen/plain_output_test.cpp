@@ -3,7 +3,10 @@
 // and nothing makes the programs fail.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "harness.h"
+#include "output_calls.h"
 #include "plans/plans.h"
 #include "programs.h"
 
@@ -84,6 +87,30 @@ TEST_P(PlainOutput, ADumbTerminalGetsTextOnly) {
     EXPECT_EQ(control_bytes_in(pty.transcript()), "");
   }
 }
+
+// The library's own output calls on Windows, each row of the table that
+// platform_tests runs on POSIX made by output_calls.exe, to a pipe.
+class WindowsOutputCalls : public ::testing::TestWithParam<programs::Build> {};
+
+TEST_P(WindowsOutputCalls, SendAndReturnAsTheCLibrarysDo) {
+  std::vector<std::string> argv = GetParam().argv("output_calls");
+  argv.emplace_back();
+  for (std::size_t n = 0; n < std::size(output_calls::kRows); ++n) {
+    const output_calls::Row& row = output_calls::kRows[n];
+    if (row.on_terminal) continue;
+    SCOPED_TRACE(row.name);
+    argv.back() = std::to_string(n);
+    int status = -1;
+    const std::string sent = screen::run_plain(argv, "", GetParam().options(80, 25), Sink::pipe, &status);
+    EXPECT_EQ(status, 0) << "its result";
+    EXPECT_TRUE(sent == row.windows) << ::testing::PrintToString(sent.substr(0, 40)) << ", " << sent.size()
+                                     << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, WindowsOutputCalls, ::testing::ValuesIn(programs::builds_where(&programs::Build::is_wine)),
+                         programs::build_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowsOutputCalls);  // no Windows build in this one
 
 INSTANTIATE_TEST_SUITE_P(Builds, PlainOutput, ::testing::ValuesIn(programs::builds()),
                          programs::build_name);

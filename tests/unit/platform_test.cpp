@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console.h"
+#include "output_calls.h"
 #include "plans/plans.h"
 #include "platform.h"
 
@@ -204,47 +205,17 @@ TEST(Platform, APrintfLongerThanItsBufferGoesOutWholeOrAsMuchAsFits) {
   }
 }
 
-// The library's own output calls: what each sends, and what it returns,
-// to a pipe (the bytes as written) and to a UTF-8 terminal (each byte above
-// 127 as the character it is in the output code page). The formatting
-// buffer's edges included: 4095 characters fit it, 4096 do not.
-struct OutputCall {
-  const char* name;
-  bool on_terminal;
-  int (*call)();  // the call's result
-  int result;
-  std::string sent;
-};
-const std::string kFits(4095, 'f');
-const std::string kOver(4096, 'o');
-const OutputCall kOutputCalls[] = {
-    {"puts, with its line end", false, [] { return consola_puts("hola"); }, 0, "hola\n"},
-    {"printf, its arguments", false, [] { return consola_printf("n=%d %s", 42, "y"); }, 6, "n=42 y"},
-    {"printf, as much as its buffer holds", false, [] { return consola_printf("%s", kFits.c_str()); }, 4095, kFits},
-    {"printf, more than its buffer holds", false, [] { return consola_printf("%s", kOver.c_str()); }, 4096, kOver},
-    {"putchar 255", false, [] { return consola_putchar(255); }, 255, "\xff"},
-    {"putchar 219", false, [] { return consola_putchar(219); }, 219, "\xdb"},
-    {"putchar takes the low byte", false, [] { return consola_putchar('A' + 256); }, 'A', "A"},
-    {"putchar 219 on a terminal", true, [] { return consola_putchar(219); }, 219, "█"},
-    {"printf 437 on a terminal", true, [] { return consola_printf("A\xa4o"); }, 3, "Año"},
-    {"printf 850 on a terminal", true,
-     [] { return SetConsoleOutputCP(850) == 1 ? consola_printf("\xb5rbol") : -2; }, 5, "Árbol"},
-    {"printf UTF-8 on a terminal", true,
-     [] { return SetConsoleOutputCP(65001) == 1 ? consola_printf("Año") : -2; }, 4, "Año"},
-    {"puts UTF-8, a code page refused first", true,
-     [] { return SetConsoleOutputCP(1252) == 0 && GetConsoleOutputCP() == 437 && SetConsoleOutputCP(65001) == 1 ? consola_puts("ñ") : -2; },
-     0, "ñ\r\r\n"},  // CR LF, and the terminal driver's own CR before the LF
-};
-const OutputCall* output_call = nullptr;
+const output_calls::Row* output_call = nullptr;
 int make_output_call() { return output_call->call() == output_call->result ? 0 : 1; }
 
 TEST(Platform, TheOwnOutputCallsSendAndReturnAsTheCLibrarysDo) {
-  for (const OutputCall& c : kOutputCalls) {
+  for (const output_calls::Row& c : output_calls::kRows) {
     SCOPED_TRACE(c.name);
     output_call = &c;
     std::string written;
     EXPECT_EQ(in_child(c.on_terminal, "xterm-256color", "C.UTF-8", "", make_output_call, &written), 0) << "its result";
-    EXPECT_TRUE(written == c.sent) << ::testing::PrintToString(written.substr(0, 40)) << ", " << written.size() << " bytes";
+    EXPECT_TRUE(written == c.posix) << ::testing::PrintToString(written.substr(0, 40)) << ", " << written.size()
+                                    << " bytes";
   }
 }
 
