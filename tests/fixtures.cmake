@@ -17,7 +17,7 @@ foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_
   if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/ConsoleProbe[.].*_pty")
     list(APPEND needs wine)            # the Wine prefix for the pseudo-terminal
   endif()
-  if(test MATCHES "/(cmake|pkg_config)_" OR test MATCHES "^InstalledExamples[.]" OR test MATCHES "_installed$" OR test MATCHES "^Cajas[.]")
+  if(test MATCHES "/(cmake|pkg_config)_" OR test MATCHES "^InstalledExamples[.]" OR test MATCHES "_installed( |$)" OR test MATCHES "^Cajas[.]")
     list(APPEND needs installed)       # the library installed, the programs built against it
   endif()
   if(test MATCHES "/wine_win(32|64)_" OR test MATCHES "^Windows/ConsoleProbe[.].*/win(32|64)_")

@@ -10,6 +10,8 @@
  *   guest tubo     the library's own output alone, for a pipe whose reader
  *                  has gone: exit status 0 when nothing of the program's
  *                  changed, 3 otherwise
+ *   guest espera   "espera" written with printf, then delay(100), then
+ *                  "fin": the first is out before the wait begins
  */
 #ifndef _WIN32
 #define _POSIX_C_SOURCE 200809L /* sigaction, in strict C */
@@ -19,6 +21,9 @@
 #include <locale.h>
 #include <stdio.h>
 #include <string.h>
+#ifdef __cplusplus
+#include <iostream>
+#endif
 #ifndef _WIN32
 #include <signal.h>
 #include <wchar.h>
@@ -52,6 +57,14 @@ static void check_own(void) {
 int main(int argc, char** argv) {
   const char* set = setlocale(LC_ALL, "");
   strncpy(locale_set, set != NULL ? set : "", sizeof locale_set - 1);
+  check(ForgC == 15 && BackC == 0, "ForgC y BackC no empiezan en 15 y 0");
+
+  if (argc > 1 && strcmp(argv[1], "espera") == 0) {
+    printf("espera");
+    delay(100);
+    printf("fin");
+    return wrong ? 3 : 0;
+  }
 
   if (argc > 1 && strcmp(argv[1], "tubo") == 0) {
     consola_puts("uno");
@@ -68,9 +81,13 @@ int main(int argc, char** argv) {
   gotoxy(0, 0);
   printf("A");
   consola_puts("B");
-  printf("C");
+  fputs("C", stdout);
   consola_putchar('D');
-  printf("E");
+#ifdef __cplusplus
+  std::cout << "E";
+#else
+  fwrite("E", 1, 1, stdout);
+#endif
   consola_printf("%s", "F");
   printf("G\n");
 
