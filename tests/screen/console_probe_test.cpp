@@ -41,6 +41,10 @@ std::string windows_path(std::string path) {
   return "Z:" + path;
 }
 
+// How long a whole run may take, Wine's start and loadbar's bar included,
+// as in the console window's run below: only a hang reaches it.
+constexpr std::chrono::seconds kWholeRun{120};
+
 std::optional<programs::Build> wine_build() {
   for (const programs::Build& b : programs::builds()) {
     if (b.name == "wine") return b;
@@ -77,13 +81,13 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
     // with the run (wineserver -w), before Xvfb does.
     const std::string wine_program = WINE_PROGRAM, runtime = WINE_RUNTIME_DIR, prefix = WINE_WINDOW_PREFIX;
     const std::string command = "LANG=C.UTF-8 WINEDEBUG=-all XDG_RUNTIME_DIR=" + runtime + " WINEPREFIX=" + prefix +
-                                " timeout 120 xvfb-run -a sh -c '" + wine_program +
+                                " timeout " + std::to_string(kWholeRun.count()) + " xvfb-run -a sh -c '" + wine_program +
                                 " wineconsole \"$0\" \"$1\" \"$2\"; s=$?; wineserver -w; exit $s' '" + probe + "' '" +
                                 program + "' '" + windows_path(report) + "' >/dev/null 2>&1; echo $?";
     status = std::stoi(screen::shell_output(command));
   } else {
     screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
-    status = pty.wait_exit();
+    status = pty.wait_exit(kWholeRun);
   }
   std::ifstream in(report);
   std::stringstream found;

@@ -237,8 +237,8 @@ bool Pty::wait_reading() {
   }
 }
 
-int Pty::wait_exit() {
-  auto deadline = Clock::now() + kPatience;
+int Pty::wait_exit(std::chrono::milliseconds patience) {
+  auto deadline = Clock::now() + patience;
   int status = 0;
   rusage usage{};
   while (wait4(pid_, &status, WNOHANG, &usage) == 0) {

@@ -58,8 +58,8 @@ class Pty {
   // Until the terminal is out of line mode: a console of its own, such as
   // Wine's, reads and echoes the keys itself.
   bool wait_raw_mode();
-  // Exit status, or -1 if it did not end within kPatience.
-  int wait_exit();
+  // Exit status, or -1 if it did not end within `patience`.
+  int wait_exit(std::chrono::milliseconds patience = kPatience);
   // When the program was started: no earlier than anything it did.
   std::chrono::steady_clock::time_point start_time() const { return start_time_; }
   // When wait_exit saw the program gone, to within 10 ms.

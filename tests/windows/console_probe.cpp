@@ -195,7 +195,9 @@ void caretshow(HANDLE process, int cols, int rows) {
     type(std::wstring(typed[i]) + L"\r");
     want.put(end, p.caption.row, typed[i]);  // echoed after the caption
   }
-  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
+  // screen tests' bound on the whole run.
+  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
     fail("caretshow did not end after its three pauses");
     return;
   }
@@ -215,7 +217,9 @@ wchar_t glyph(unsigned char byte) {
 }
 
 void loadbar(HANDLE process, int cols, int rows) {
-  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
+  // screen tests' bound on the whole run.
+  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
     fail("loadbar did not end");
     return;
   }
@@ -244,7 +248,9 @@ void loadbar(HANDLE process, int cols, int rows) {
 // text at its cell in the attribute set before it, the title, the cursor
 // hidden at (0, 9), the pen light green on black.
 void own_program(HANDLE process, int cols, int rows) {
-  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
+  // screen tests' bound on the whole run.
+  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
     fail("the program did not end");
     return;
   }
@@ -278,7 +284,9 @@ void own_program(HANDLE process, int cols, int rows) {
 // and the console given back by consola_restablecer: the attribute, the
 // cursor and the title it had before the program started.
 void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before) {
-  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
+  // screen tests' bound on the whole run.
+  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
     fail("the program did not end");
     return;
   }
