@@ -10,20 +10,18 @@ void gotoxy(int x, int y) {
   SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), coord);
 }
 
-void cursor_cambiar(int alto) {
+namespace {
+
+void set_cursor(int alto, BOOL visible) {
   before_request();
-  HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
-  CONSOLE_CURSOR_INFO ConCurInf;
-  ConCurInf.dwSize = static_cast<DWORD>(alto);  // unchecked: the console refuses 0 and over 100
-  ConCurInf.bVisible = TRUE;
-  SetConsoleCursorInfo(hOut, &ConCurInf);
+  CONSOLE_CURSOR_INFO info;
+  info.dwSize = static_cast<DWORD>(alto);  // unchecked: the console refuses 0 and over 100
+  info.bVisible = visible;
+  consola::set_cursor_info(GetStdHandle(STD_OUTPUT_HANDLE), &info);
 }
 
-void cursor_ocultar(int alto) {
-  before_request();
-  HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
-  CONSOLE_CURSOR_INFO ConCurInf;
-  ConCurInf.dwSize = static_cast<DWORD>(alto);
-  ConCurInf.bVisible = FALSE;
-  SetConsoleCursorInfo(hOut, &ConCurInf);
-}
+}  // namespace
+
+void cursor_cambiar(int alto) { set_cursor(alto, TRUE); }
+
+void cursor_ocultar(int alto) { set_cursor(alto, FALSE); }

@@ -220,7 +220,7 @@ BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
   return TRUE;
 }
 
-BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   if (!is_console(console) || info == nullptr) return FALSE;
   vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
   if (bytes.size == 0) return FALSE;  // a size the console refuses, or a terminal that shows neither

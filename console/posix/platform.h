@@ -36,7 +36,10 @@ constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
 // is not a terminal that takes control sequences.
 HANDLE GetStdHandle(DWORD which);
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
-BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+// The cursor request, which each backend provides under this name: here
+// the size as a cursor shape and the visibility, each as the terminal can
+// show it (on Windows, cursor_request.cpp).
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 // SetConsoleTitleA(const char* title), with C linkage: <consola/console.h>.
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);
 

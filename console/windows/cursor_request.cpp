@@ -22,8 +22,6 @@
 #include "cursor_shape.h"
 #include "platform.h"
 
-#undef SetConsoleCursorInfo  // the console's own, below
-
 namespace consola {
 
 namespace {

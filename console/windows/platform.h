@@ -7,7 +7,8 @@
 
 namespace consola {
 
-// The cursor's shape in VT for a pseudo console, then the console's
+// The cursor request, which each backend provides under this name: here
+// the cursor's shape in VT for a pseudo console, then the console's
 // SetConsoleCursorInfo, made to change the size (cursor_request.cpp).
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 // The host's own shape, where one was sent, then the size and visibility
@@ -15,5 +16,3 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 void restore_cursor(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 
 }  // namespace consola
-
-#define SetConsoleCursorInfo consola::set_cursor_info

@@ -46,8 +46,8 @@ BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
   return TRUE;
 }
 
-BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  requests.push_back("SetConsoleCursorInfo(" + fake::name(console) + ", " + std::to_string(info->dwSize) +
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+  requests.push_back("set_cursor_info(" + fake::name(console) + ", " + std::to_string(info->dwSize) +
                      ", " + std::to_string(info->bVisible) + ")");
   return TRUE;
 }

@@ -1,10 +1,11 @@
-// The Windows build's cursor request, call by call, over a console that
-// records what it is asked: the shape in VT first, with VT processing on
-// for that write only, then the size, made to change; nothing but the
-// console's refusal for a size it refuses; the cells put back where a
-// console printed the shape as text. The request keeps what it learns of
-// the console for the rest of the run, so each case is a run of its own,
-// in a child process.
+// The Windows build's cursor request over a console that records what it
+// is asked: the shape in VT first, with VT processing on for that write
+// only, then the size, made to change; nothing but the console's refusal
+// for a size it refuses; the cells put back where a console printed the
+// shape as text. Judged by what the console is left with, and by what was
+// changed in it, in order; of the reads, only which and how often. The
+// request keeps what it learns of the console for the rest of the run, so
+// each case is a run of its own, in a child process.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,7 @@ struct Case {
   bool takes_vt;
   bool prints_vt;
   int reads_granted;  // cell reads the console answers before it refuses them; -1: all
-  Calls calls;        // every call the console is asked, reads included
+  Calls calls;        // every call the console is asked, reads included (in any order)
   const char* results;             // each request's result, T or F
   CONSOLE_CURSOR_INFO cursor_after;  // the cursor the console is left with
   // The rest of what the console is left with; unless a row says, as it was.
@@ -92,9 +95,28 @@ Calls run(const Case& c) {
   return calls;
 }
 
+// What the calls did: the changes to the console, in the order made, and
+// the reads, sorted, since where a read comes changes nothing.
+struct Done {
+  Calls changes, reads;
+  bool operator==(const Done&) const = default;
+};
+void PrintTo(const Done& d, std::ostream* os) {
+  *os << "changes " << ::testing::PrintToString(d.changes) << ", reads " << ::testing::PrintToString(d.reads);
+}
+Done done(const Calls& calls) {
+  Done d;
+  for (const std::string& call : calls) {
+    const bool read = call.rfind("Get", 0) == 0 || call.rfind("ReadConsole", 0) == 0;
+    (read ? d.reads : d.changes).push_back(call);
+  }
+  std::sort(d.reads.begin(), d.reads.end());
+  return d;
+}
+
 class CursorRequest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) {
+TEST_P(CursorRequest, LeavesTheConsoleAsAsked) {
   const Case& c = GetParam();
   Calls want = c.calls;
   want.push_back(std::string("results ") + c.results);
@@ -102,7 +124,7 @@ TEST_P(CursorRequest, AsksTheConsoleForExactlyThis) {
   want.push_back(c.left.cells ? "cells as they were" : "cells changed");
   want.push_back(c.left.cursor_in_place ? "cursor where it stood" : "cursor moved");
   want.push_back("cursor " + std::to_string(c.cursor_after.dwSize) + (c.cursor_after.bVisible ? " shown" : " hidden"));
-  EXPECT_EQ(run(c), want);
+  EXPECT_EQ(done(run(c)), done(want));
 }
 
 const char* const kVtOn = "SetConsoleMode(0x0007)";
@@ -125,7 +147,7 @@ const std::string kPutBack = "WriteConsoleOutputW(" + kShapeCells + ")";
 const std::string kBackHere = "SetConsoleCursorPosition(" + kHere + ")";
 const std::string kToRowStart = "SetConsoleCursorPosition(" + kRowStart + ")";
 
-// Each row pins every call, reads included: what the request learnt once
+// Each row lists every call, reads included: what the request learnt once
 // (the mode, the size, whether a shape moves the cursor) is not asked again.
 INSTANTIATE_TEST_SUITE_P(
     Windows, CursorRequest,

@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {kHandle1, "SetConsoleCursorPosition(h1, 1, 2)", kHandle2,
                     "SetConsoleCursorPosition(h2, 1, 2)"}},
         HelperCase{"wide and shown", [] { cursor_cambiar(70); },
-                   {kHandle1, "SetConsoleCursorInfo(h1, 70, 1)"}},
+                   {kHandle1, "set_cursor_info(h1, 70, 1)"}},
         HelperCase{"narrow and hidden", [] { cursor_ocultar(10); },
-                   {kHandle1, "SetConsoleCursorInfo(h1, 10, 0)"}},
+                   {kHandle1, "set_cursor_info(h1, 10, 0)"}},
         HelperCase{"sizes go through unchecked", [] { cursor_cambiar(0); cursor_ocultar(-1); },
-                   {kHandle1, "SetConsoleCursorInfo(h1, 0, 1)", kHandle2,
-                    "SetConsoleCursorInfo(h2, 4294967295, 0)"}}),
+                   {kHandle1, "set_cursor_info(h1, 0, 1)", kHandle2,
+                    "set_cursor_info(h2, 4294967295, 0)"}}),
     cases::ByName{});
 
 INSTANTIATE_TEST_SUITE_P(
