@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "platform.h"
 
 namespace {

@@ -1,29 +1,30 @@
 // caretshow: captions at chosen cells while the text cursor turns wide,
 // narrow and hidden; after each change it waits for a number.
-#include "console.h"
-#include "platform.h"
+#include <consola/console.h>
+
+#include "crt.h"
 
 int w = 0;  // where each pause stores the number typed; nothing reads it
 
 int main() {
   gotoxy(20, 20);
-  crt::puts("Estoy en el medio");
-  crt::printf("Siguiente linea");
+  consola_puts("Estoy en el medio");
+  consola_printf("Siguiente linea");
   SetConsoleTitleA("Cambios en el cursor");
 
   cursor_cambiar(70);
   gotoxy(10, 30);
-  crt::printf("estoy mas abajo y con un cursor ancho ");
+  consola_printf("estoy mas abajo y con un cursor ancho ");
   crt::scan_int(&w);
 
   cursor_cambiar(10);
   gotoxy(10, 10);
-  crt::printf("estoy mas arriba y con un cursor angosto ");
+  consola_printf("estoy mas arriba y con un cursor angosto ");
   crt::scan_int(&w);
 
   cursor_ocultar(10);
   gotoxy(30, 12);
-  crt::printf("estoy mas a la derecha y sin cursor ");
+  consola_printf("estoy mas a la derecha y sin cursor ");
   crt::scan_int(&w);
 
   return 0;

@@ -1,6 +1,8 @@
-// The runtime library services the programs use, under their C runtime names.
-// Text written here is at the console before the call returns, so it lands
-// at the cell, and in the colour, that the console request before it set.
+// What each backend provides under the C runtime's names: the writes behind
+// consola_puts, consola_printf and consola_putchar, each at the console
+// before it returns, so the text lands at the cell, and in the colour, that
+// the console request before it set; the clock behind delay; and the pause
+// reader caretshow waits with.
 #pragma once
 
 #include <cstdarg>
@@ -8,11 +10,10 @@
 
 namespace consola::crt {
 
-int puts(const char* text);                        // text and one line end
-int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int puts(const char* text);  // text and one line end
 int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
-int putchar(int byte);                             // one byte
-std::clock_t clock();                              // milliseconds since the process started
+int putchar(int byte);        // one byte
+std::clock_t clock();         // milliseconds since the process started
 
 // One read as scanf("%d", value) consumes input: white space skipped (an
 // empty line keeps waiting), an optional sign, the digits; the first byte

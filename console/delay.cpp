@@ -1,4 +1,6 @@
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "pending.h"
 #include "ticks.h"
 

@@ -3,7 +3,9 @@
 // every call here, each first sends what the program's stdout holds.
 #include <cstdarg>
 
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "pending.h"
 
 int consola_puts(const char* text) {

@@ -1,7 +1,9 @@
 // loadbar: a mock loading screen. A yellow caption, a light-green frame the
 // width of an 80-column screen, and a light-red bar that fills it one cell
 // every 80 ms.
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 
 namespace {
 
@@ -24,33 +26,33 @@ constexpr int kBrightWhite = 15;
 int main() {
   textcolor(kYellow);
   gotoxy(28, 5);
-  crt::printf("PROGRAMA CARGANDO");
+  consola_printf("PROGRAMA CARGANDO");
 
   textcolor(kLightGreen);
   gotoxy(0, 8);
-  crt::putchar(kDownRight);
+  consola_putchar(kDownRight);
   gotoxy(79, 8);
-  crt::putchar(kDownLeft);
+  consola_putchar(kDownLeft);
   gotoxy(0, 9);
-  crt::putchar(kVertical);
+  consola_putchar(kVertical);
   gotoxy(0, 10);
-  crt::putchar(kUpRight);
+  consola_putchar(kUpRight);
   gotoxy(79, 10);
-  crt::putchar(kUpLeft);
+  consola_putchar(kUpLeft);
   gotoxy(79, 9);
-  crt::putchar(kVertical);
+  consola_putchar(kVertical);
   for (int i = 1; i <= 78; ++i) {
     gotoxy(i, 8);
-    crt::putchar(kHorizontal);
+    consola_putchar(kHorizontal);
     gotoxy(i, 10);
-    crt::putchar(kHorizontal);
+    consola_putchar(kHorizontal);
   }
 
   textcolor(kLightRed);
   for (int i = 1; i <= 78; ++i) {
     delay(80);
     gotoxy(i, 9);
-    crt::putchar(kFullBlock);
+    consola_putchar(kFullBlock);
   }
 
   gotoxy(0, 20);

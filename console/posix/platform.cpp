@@ -273,14 +273,6 @@ int vprintf(const char* format, va_list args) {
   return length;
 }
 
-int printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int length = vprintf(format, args);
-  va_end(args);
-  return length;
-}
-
 int putchar(int byte) {
   char c = static_cast<char>(byte);
   send_text(std::string_view(&c, 1));

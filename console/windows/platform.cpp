@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "pending.h"
 #include "platform.h"
 #include "scan.h"
@@ -70,14 +72,6 @@ int puts(const char* text) {
 int vprintf(const char* format, va_list args) {
   int result = msvcrt_vprintf(format, args);
   (void)std::fflush(standard_output());
-  return result;
-}
-
-int printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  int result = vprintf(format, args);
-  va_end(args);
   return result;
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "case_name.h"
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "ticks.h"
 #include "fake_console.h"
 

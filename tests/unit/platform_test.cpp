@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
+#include <consola/console.h>
+
+#include "crt.h"
 #include "output_calls.h"
 #include "plans/plans.h"
 #include "platform.h"
@@ -123,25 +125,25 @@ int programs_requests() {
   counting = true;
   using namespace plans;
   gotoxy(caretshow::kMiddle.col, caretshow::kMiddle.row);
-  crt::puts(caretshow::kMiddle.text);
-  crt::printf("%s", caretshow::kNextLine.text);
+  consola_puts(caretshow::kMiddle.text);
+  consola_printf("%s", caretshow::kNextLine.text);
   SetConsoleTitleA(caretshow::kTitle);
   cursor_cambiar(70);
   gotoxy(caretshow::kLower.col, caretshow::kLower.row);
-  crt::printf("%s", caretshow::kHigher.text);  // the longest
+  consola_printf("%s", caretshow::kHigher.text);  // the longest
   cursor_cambiar(10);
   cursor_ocultar(10);
   cursor_cambiar(0);
   cursor_cambiar(101);
   textcolor(14);
   gotoxy(loadbar::kCaption.col, loadbar::kCaption.row);
-  crt::printf("%s", loadbar::kCaption.text);
+  consola_printf("%s", loadbar::kCaption.text);
   textcolor(10);
-  for (int byte : {218, 191, 179, 192, 217, 196}) crt::putchar(byte);
+  for (int byte : {218, 191, 179, 192, 217, 196}) consola_putchar(byte);
   textcolor(12);
-  crt::putchar(219);
+  consola_putchar(219);
   textcolor(15);
-  crt::puts(long_caption.c_str());
+  consola_puts(long_caption.c_str());
   (void)crt::clock();
   counting = false;
   return allocations > 100 ? 100 : allocations;
@@ -182,7 +184,7 @@ bool child_without_memory = false;
 int long_printf() {
   (void)GetStdHandle(STD_OUTPUT_HANDLE);
   no_memory = child_without_memory;
-  crt::printf("%0*d", kLong, 7);
+  consola_printf("%0*d", kLong, 7);
   no_memory = false;
   return 0;
 }
