@@ -1,22 +1,9 @@
-// The cursor request on Windows, for every host a console program runs in.
-//
-// A classic console window shows the size SetConsoleCursorInfo sets, as a
-// share of the cell. A pseudo console (Windows Terminal, also as Windows
-// 11's default terminal; VS Code, WezTerm, Alacritty, OpenSSH sessions and
-// the rest) never passes a size on, but passes VT on: there the size must
-// go as a cursor shape (DECSCUSR). No variable says reliably which host is
-// there, so the request serves both, in the order the classic console
-// needs: the shape first, then the size, made to change, since a
-// SetConsoleCursorInfo that changes the size puts a classic console's
-// cursor back to the sized kind whatever shape VT set, while the same size
-// leaves the shape in place.
-//
-// What the requests learn of the console is kept for the rest of the run,
-// as every console call costs a round trip to the console: its output mode
-// (the programs never change it) and whether it takes VT, the shape and
-// size last set, whether a shape has been written since, and whether
-// writing one moves the cursor.
-// So the size is made to change only where a shape could be left showing.
+// The cursor request on Windows, for every host a console program runs in
+// (docs/windows.md gives the hosts and their rules): the size as a cursor
+// shape in VT, which a pseudo console passes on, then SetConsoleCursorInfo,
+// which a classic console window shows, with the size made to change where
+// a shape could be left showing. What the requests learn of the console is
+// kept for the rest of the run, as every console call is a round trip.
 #include <windows.h>
 
 #include "cursor_shape.h"
