@@ -1,0 +1,131 @@
+#include "pipes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "scratch.h"
+
+namespace screen {
+
+using Clock = std::chrono::steady_clock;
+
+std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
+                      const Options& options, Sink sink, int* status, std::vector<std::string>* reads) {
+  TempFile in, out;
+  if (write(in.fd(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("write input");
+  }
+  lseek(in.fd(), 0, SEEK_SET);
+  int pipe_fds[2] = {-1, -1};
+  if (sink == Sink::broken_pipe || sink == Sink::pipe) {
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  }
+  if (sink == Sink::broken_pipe) {
+    close(pipe_fds[0]);
+    pipe_fds[0] = -1;
+  }
+  auto env = child_env(options);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    dup2(in.fd(), 0);
+    switch (sink) {
+      case Sink::file: dup2(out.fd(), 1); break;
+      case Sink::closed: close(1); break;
+      case Sink::full: {
+        int full = open("/dev/full", O_WRONLY);
+        if (full >= 0) dup2(full, 1);
+        break;
+      }
+      case Sink::broken_pipe:
+      case Sink::pipe: dup2(pipe_fds[1], 1); break;
+    }
+    dup2(out.fd(), 2);
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  // What the pipe brings, read by read; it ends when every writer is gone.
+  std::string piped;
+  auto read_pipe = [&](int wait_ms) {
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    if (n <= 0) return false;
+    piped.append(buf, static_cast<size_t>(n));
+    if (reads != nullptr) reads->emplace_back(buf, static_cast<size_t>(n));
+    return true;
+  };
+  int raw = 0;
+  auto deadline = Clock::now() + kPatience;
+  while (waitpid(pid, &raw, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      break;
+    }
+    if (pipe_fds[0] < 0 || !read_pipe(2)) usleep(2000);
+  }
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  if (pipe_fds[0] < 0) return out.contents();
+  while (read_pipe(100)) {
+  }
+  close(pipe_fds[0]);
+  return piped;
+}
+
+Talk talk(const std::vector<std::string>& argv, const Options& options, const std::vector<Turn>& turns) {
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  auto env = child_env(options);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  close(in[0]);
+  close(out[1]);
+  Talk talk;
+  // Reads what the program writes until `shown` is there (with none, to
+  // the end), or it closes its output, or patience runs out.
+  auto read_until = [&](const std::string* shown) {
+    const auto deadline = Clock::now() + kPatience;
+    while (shown == nullptr || talk.out.find(*shown) == std::string::npos) {
+      pollfd p{out[0], POLLIN, 0};
+      if (Clock::now() > deadline || poll(&p, 1, 50) < 0) return false;
+      if (p.revents == 0) continue;
+      char buf[4096];
+      ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) return false;
+      talk.out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  };
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    if (!read_until(&turns[t].shown)) {
+      talk.unmet = static_cast<int>(t);
+      kill(pid, SIGKILL);
+      break;
+    }
+    const std::string& reply = turns[t].reply;
+    if (write(in[1], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) break;
+  }
+  close(in[1]);
+  read_until(nullptr);
+  close(out[0]);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  talk.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return talk;
+}
+
+}  // namespace screen

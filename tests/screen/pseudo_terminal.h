@@ -1,0 +1,73 @@
+// A program under test on a pseudo-terminal of a chosen size, typed at,
+// with everything it writes kept and replayed into libvterm.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "terminal.h"
+
+namespace screen {
+
+// A program running on a pseudo-terminal.
+class Pty {
+ public:
+  Pty(const std::vector<std::string>& argv, const Options& options);
+  ~Pty();
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  void type(const std::string& keys);
+  // Reads output until the screen shows `text` (UTF-8) somewhere.
+  bool wait_shown(const std::string& text);
+  // Until the program sits in a read of the terminal, or in a wait for input
+  // on it, with nothing typed left.
+  bool wait_reading();
+  // Until nothing more has been written for `quiet`.
+  void wait_quiet(std::chrono::milliseconds quiet);
+  // Until the terminal is out of line mode: a console of its own, such as
+  // Wine's, reads and echoes the keys itself.
+  bool wait_raw_mode();
+  // Exit status, or -1 if it did not end within `patience`.
+  int wait_exit(std::chrono::milliseconds patience = kPatience);
+  // When the program was started: no earlier than anything it did.
+  std::chrono::steady_clock::time_point start_time() const { return start_time_; }
+  // When wait_exit saw the program gone, to within 10 ms.
+  std::chrono::steady_clock::time_point exit_time() const { return exit_time_; }
+  // Processor time the program used, user and system, once it has ended.
+  std::chrono::microseconds cpu_time() const { return cpu_time_; }
+  void resize(int cols, int rows);
+  const std::string& transcript() const { return transcript_; }
+  // The screen as a terminal shows it now: what it showed before, then
+  // everything the program wrote.
+  Screen screen() const;
+  pid_t pid() const { return pid_; }
+
+  // Reads what is there now; with a timeout, waits that long for more.
+  void pump(std::chrono::milliseconds wait);
+  // Each read of output: where it starts in the transcript, and when.
+  using Read = std::pair<std::size_t, std::chrono::steady_clock::time_point>;
+  const std::vector<Read>& reads() const { return reads_; }
+  // The screen as it stood after each read from read `first` on, with the
+  // time of that read; `visit` returns false to stop.
+  void replay_reads(std::size_t first,
+                    const std::function<bool(const Screen&, std::chrono::steady_clock::time_point)>& visit) const;
+
+ private:
+  Options options_;
+  std::chrono::microseconds cpu_time_{0};
+  std::chrono::steady_clock::time_point start_time_;
+  std::chrono::steady_clock::time_point exit_time_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string transcript_;
+  std::vector<Read> reads_;
+};
+
+}  // namespace screen
