@@ -1,7 +1,9 @@
 # Read by CTest after the test lists that gtest_discover_tests found. Each
 # test requires only the set-up it uses, named by what its name says it
-# runs, so that running one test runs no other set-up; and each gets a
-# label for what it runs on:
+# runs, so that running one test runs no other set-up; the test itself
+# says which it uses (screen::given, tests/screen/set_ups.h), and fails if
+# its name no longer brings it here. And each gets a label for what it
+# runs on:
 #   unit    tables over the pure pieces and the helpers, in seconds
 #   screen  the programs on a pseudo-terminal read by libvterm
 #   host    a real terminal: GNU screen, tmux, Emacs, the Linux console in QEMU
@@ -29,6 +31,9 @@ foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_
   if(needs)
     set_tests_properties("${test}" PROPERTIES FIXTURES_REQUIRED "${needs}")
   endif()
+  # The test checks that it has each set-up it uses (screen::given).
+  list(JOIN needs "," given)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "CONSOLE_SET_UPS=${given}")
   if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/")
     set_tests_properties("${test}" PROPERTIES LABELS wine)
   elseif(test MATCHES "^(Hosts|Cases)/")

@@ -68,6 +68,12 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   const std::string& report = report_file.path();
   const std::string probe = wine->dir + "/console_probe.exe";
   const std::string exe = (c.own ? std::string(INSTALLED_WINDOWS_DIR) : wine->dir) + "/" + c.program + ".exe";
+  if (c.own) {
+    ASSERT_TRUE(screen::given("installed_windows"));
+  }
+  if (c.host.window) {
+    ASSERT_TRUE(screen::given("wine_window"));
+  }
   if (c.own && access(exe.c_str(), R_OK) != 0) GTEST_SKIP() << exe << " was not built (see installed_windows)";
   if (std::string(c.program).rfind("win64", 0) == 0 && !screen::installed("wine64") &&
       access("/usr/lib/wine/wine64", X_OK) != 0) {

@@ -42,6 +42,10 @@ std::vector<Built> guests() {
 class Guest : public ::testing::TestWithParam<Built> {
  protected:
   void SetUp() override {
+    const std::string installed = INSTALLED_DIR;
+    if (!installed.empty() && GetParam().path.rfind(installed + "/", 0) == 0) {
+      ASSERT_TRUE(screen::given("installed"));
+    }
     if (access(GetParam().path.c_str(), X_OK) != 0) GTEST_SKIP() << GetParam().path << " was not built (see installed_tree)";
   }
 };
@@ -130,6 +134,9 @@ TEST(Cajas, ShowTheirGlyphsAsTheTerminalEncodingCan) {
        {U"┌──────┐", U"│ Menu │", U"└──────┘", U"▒▒▒ ", U"A?o ?Qu??", U"?rbol ?", U"Opci?n, ?Qu? n?mero? a?o"}},
   };
   const std::string installed = INSTALLED_DIR;
+  if (!installed.empty()) {
+    ASSERT_TRUE(screen::given("installed"));
+  }
   for (const std::string& path : {std::string(CAJAS_PROGRAM), installed.empty() ? "" : installed + "/guest/cajas"}) {
     if (path.empty()) continue;
     for (const Case& c : cases) {

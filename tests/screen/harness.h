@@ -8,6 +8,7 @@
 #include "pipes.h"
 #include "pseudo_terminal.h"
 #include "scratch.h"
+#include "set_ups.h"
 #include "shell.h"
 #include "stand_in_log.h"
 #include "terminal.h"

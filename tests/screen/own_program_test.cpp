@@ -66,6 +66,13 @@ std::vector<Built> built() {
 class OwnProgram : public ::testing::TestWithParam<Built> {
  protected:
   void SetUp() override {
+    const std::string installed = INSTALLED_DIR, windows = INSTALLED_WINDOWS_DIR;
+    if (!installed.empty() && GetParam().path.rfind(installed + "/", 0) == 0) {
+      ASSERT_TRUE(screen::given("installed"));
+    }
+    if (!windows.empty() && GetParam().path.rfind(windows + "/", 0) == 0) {
+      ASSERT_TRUE(screen::given("installed_windows"));
+    }
     if (access(GetParam().path.c_str(), X_OK) != 0 && access(GetParam().path.c_str(), R_OK) != 0) {
       GTEST_SKIP() << GetParam().path << " was not built (see installed_tree and installed_windows)";
     }
@@ -163,6 +170,7 @@ TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
 TEST(InstalledExamples, DrawTheirScreens) {
   const std::string installed = INSTALLED_DIR;
   if (installed.empty()) GTEST_SKIP() << "no installed tree in this build";
+  ASSERT_TRUE(screen::given("installed"));
   struct Shown {
     const char* program;
     int col, row;

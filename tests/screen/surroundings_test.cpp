@@ -98,6 +98,9 @@ class OnATerminal : public ::testing::TestWithParam<Surroundings> {};
 
 TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
   const Surroundings& s = GetParam();
+  if (std::string(s.lang) == kLatin1) {
+    ASSERT_TRUE(screen::given("latin1"));
+  }
   if (!have_locale(s.lang)) GTEST_SKIP() << "no locale " << s.lang << " on this machine";
   Options o = posix().options(s.cols, s.rows);
   o.term = s.term;
