@@ -384,7 +384,10 @@ TEST(Text, EachHighByteIsItsCodePagesCharacter) {
   } kPages[] = {{vt::CP437, "IBM437"}, {vt::CP850, "IBM850"}};
   for (const auto& page : kPages) {
     iconv_t to_utf8 = iconv_open("UTF-8", page.name);
-    if (to_utf8 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "this C library's iconv has no " << page.name;
+    // (iconv_t)-1 is how iconv_open says it has no such conversion.
+    if (to_utf8 == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+      GTEST_SKIP() << "this C library's iconv has no " << page.name;
+    }
     for (int byte = 128; byte < 256; ++byte) {
       char in[1] = {static_cast<char>(byte)}, out[8] = {};
       char* from = in;
