@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "cp437.h"
 #include "harness.h"
+#include "programs.h"
 #include "plans/plans.h"
 
 namespace {
@@ -79,7 +79,7 @@ struct Console {
   std::vector<std::uint8_t> vcsu;
 
   char32_t ch(int col, int row) const {
-    if (vcsu.empty()) return cp437::to_unicode(vcsa[4 + 2 * (static_cast<std::size_t>(row) * cols + col)]);
+    if (vcsu.empty()) return programs::cp437(vcsa[4 + 2 * (static_cast<std::size_t>(row) * cols + col)]);
     std::size_t i = 4 * (static_cast<std::size_t>(row) * cols + col);
     return static_cast<char32_t>(vcsu[i] | vcsu[i + 1] << 8 | vcsu[i + 2] << 16 | vcsu[i + 3] << 24);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plans {
 
@@ -57,6 +58,32 @@ constexpr int kEndCol = 0, kEndRow = 20;  // where the cursor is left
 // Code page 437 bytes.
 constexpr unsigned char kDownRight = 218, kDownLeft = 191, kUpRight = 192, kUpLeft = 217, kVertical = 179,
                         kHorizontal = 196, kBlock = 219;
+
+// One thing loadbar draws: a move to (col, row), then these bytes in this
+// console colour on black.
+struct Stroke {
+  int col, row;
+  std::string bytes;
+  int colour;
+};
+
+// All it draws, in the order it draws it: the caption, the frame's corners
+// and sides, its top and bottom edges cell by cell, then the bar.
+inline std::vector<Stroke> strokes() {
+  auto byte = [](unsigned char b) { return std::string(1, static_cast<char>(b)); };
+  std::vector<Stroke> s = {
+      {kCaption.col, kCaption.row, kCaption.text, kCaptionColour},
+      {0, kTopRow, byte(kDownRight), kFrameColour},       {kLastCol, kTopRow, byte(kDownLeft), kFrameColour},
+      {0, kBarRow, byte(kVertical), kFrameColour},        {0, kBottomRow, byte(kUpRight), kFrameColour},
+      {kLastCol, kBottomRow, byte(kUpLeft), kFrameColour}, {kLastCol, kBarRow, byte(kVertical), kFrameColour},
+  };
+  for (int i = 1; i <= kBarCells; ++i) {
+    s.push_back({i, kTopRow, byte(kHorizontal), kFrameColour});
+    s.push_back({i, kBottomRow, byte(kHorizontal), kFrameColour});
+  }
+  for (int i = 1; i <= kBarCells; ++i) s.push_back({i, kBarRow, byte(kBlock), kBarColour});
+  return s;
+}
 
 }  // namespace loadbar
 

@@ -22,6 +22,7 @@ using plans::caretshow::kHigher;
 using plans::caretshow::kLower;
 using plans::caretshow::kMiddle;
 using plans::caretshow::kNextLine;
+using plans::caretshow::kPauses;
 using plans::caretshow::kRight;
 using plans::caretshow::kTitle;
 
@@ -88,24 +89,15 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
   if (*colours.sgr && !build.keeps_earlier_screen()) {
     GTEST_SKIP() << "this console assumes the terminal starts in its default colours";
   }
-  struct Pause {
-    const Caption& caption;
-    bool visible;
-    int shape;
-    const char* typed;
-  };
-  const Pause pauses[] = {
-      {kLower, true, VTERM_PROP_CURSORSHAPE_BLOCK, "5"},
-      {kHigher, true, VTERM_PROP_CURSORSHAPE_UNDERLINE, "42"},
-      {kRight, false, 0, "7"},
-  };
+  const char* const typed[] = {"5", "42", "7"};  // at each pause
   Options o = build.options(80, 40, colours.sgr);
   Pty pty(build.argv("caretshow"), o);
   Grid want(80, 40, build.fill(), colours.fg, colours.bg);
   auto write = [&](int col, int row, const std::string& text) { want.write(col, row, text, colours.fg, colours.bg); };
   for (const Caption& c : {kMiddle, kNextLine}) write(c.col, c.row, c.text);
 
-  for (const Pause& p : pauses) {
+  for (std::size_t n = 0; n < std::size(kPauses); ++n) {
+    const plans::caretshow::Pause& p = kPauses[n];
     SCOPED_TRACE(p.caption.text);
     ASSERT_TRUE(pty.wait_shown(p.caption.text)) << pty.screen().dump();
     ASSERT_TRUE(build.wait_at_pause(pty));
@@ -113,9 +105,9 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
-    expect_cursor(s, {end_col(p.caption), p.caption.row, p.visible, p.shape});
-    pty.type(std::string(p.typed) + "\r");
-    write(end_col(p.caption), p.caption.row, p.typed);
+    expect_cursor(s, {end_col(p.caption), p.caption.row, p.visible, programs::Build::cursor_shape(p.size)});
+    pty.type(std::string(typed[n]) + "\r");
+    write(end_col(p.caption), p.caption.row, typed[n]);
   }
 
   ASSERT_EQ(pty.wait_exit(), 0);
@@ -234,7 +226,7 @@ TEST_P(Caretshow, ShortScreenRefusesTheMoveBelowIt) {
   {
     Screen s = pty.screen();
     EXPECT_EQ(want.differences(s), "");
-    expect_cursor(s, {col + kLower.length(), kNextLine.row, true, VTERM_PROP_CURSORSHAPE_BLOCK});
+    expect_cursor(s, {col + kLower.length(), kNextLine.row, true, programs::Build::cursor_shape(kPauses[0].size)});
   }
   answer_each_pause(GetParam(), pty, {"1", "2", "3"});
   ASSERT_EQ(pty.wait_exit(), 0);

@@ -50,8 +50,8 @@ class Guest : public ::testing::TestWithParam<Built> {
   }
 };
 
-constexpr int kYellow = 11;  // console 14
-constexpr int kBlue = 4;     // console 1
+constexpr int kYellow = programs::palette(14);
+constexpr int kBlue = programs::palette(1);
 
 TEST_P(Guest, KeepsWhatIsTheProgramsAndGivesTheTerminalBack) {
   const programs::Build b = programs::builds().front();

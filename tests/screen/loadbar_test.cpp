@@ -19,45 +19,15 @@ using screen::Screen;
 
 using namespace plans::loadbar;
 
-// The terminal's palette entry of a console colour: red and blue change
-// places (the console has blue in bit 0, the terminal red).
-constexpr int palette(int console) { return (console & 0b1010) | ((console & 1) << 2) | ((console & 4) >> 2); }
-constexpr int kYellow = palette(kCaptionColour);
-constexpr int kLightGreen = palette(kFrameColour);
-constexpr int kLightRed = palette(kBarColour);
-static_assert(kYellow == 11 && kLightGreen == 10 && kLightRed == 9);
-
-// One thing the plan draws: a move to (col, row), then bytes in fg on black.
-struct Stroke {
-  int col, row;
-  std::string bytes;
-  int fg;
-};
-
-// The screen plan, in the order it is drawn, in the code page 437 bytes the
-// program writes.
-std::vector<Stroke> plan() {
-  auto byte = [](unsigned char b) { return std::string(1, static_cast<char>(b)); };
-  std::vector<Stroke> s = {
-      {kCaption.col, kCaption.row, kCaption.text, kYellow},
-      {0, kTopRow, byte(kDownRight), kLightGreen},       {kLastCol, kTopRow, byte(kDownLeft), kLightGreen},
-      {0, kBarRow, byte(kVertical), kLightGreen},        {0, kBottomRow, byte(kUpRight), kLightGreen},
-      {kLastCol, kBottomRow, byte(kUpLeft), kLightGreen}, {kLastCol, kBarRow, byte(kVertical), kLightGreen},
-  };
-  for (int i = 1; i <= kBarCells; ++i) {
-    s.push_back({i, kTopRow, byte(kHorizontal), kLightGreen});
-    s.push_back({i, kBottomRow, byte(kHorizontal), kLightGreen});
-  }
-  for (int i = 1; i <= kBarCells; ++i) s.push_back({i, kBarRow, byte(kBlock), kLightRed});
-  return s;
-}
+using programs::palette;
+static_assert(palette(kCaptionColour) == 11 && palette(kFrameColour) == 10 && palette(kBarColour) == 9);
 
 // The plan drawn over `want` on a screen `cols` wide, where a move past the
 // edge is refused and the text lands where the cursor stands, wrapping at
 // the edge as a terminal does.
 void draw(Grid& want, int cols, const programs::Build& build, const std::string& lang) {
   int x = 0, y = 0;
-  for (const Stroke& s : plan()) {
+  for (const Stroke& s : strokes()) {
     if (s.col < cols) {
       x = s.col;
       y = s.row;
@@ -68,7 +38,7 @@ void draw(Grid& want, int cols, const programs::Build& build, const std::string&
         ++y;
       }
       programs::Build::Glyph shown = build.glyph(static_cast<unsigned char>(c), lang);
-      want.at(x++, y) = screen::Cell{shown.ch, s.fg, build.black(), shown.reverse};
+      want.at(x++, y) = screen::Cell{shown.ch, palette(s.colour), build.black(), shown.reverse};
     }
   }
 }
@@ -139,7 +109,7 @@ class Loadbar : public ::testing::TestWithParam<programs::Build> {};
 // them, in any locale, and no control byte at all.
 TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
   std::string bytes;
-  for (const Stroke& s : plan()) bytes += s.bytes;
+  for (const Stroke& s : strokes()) bytes += s.bytes;
   for (const char* lang : {"C.UTF-8", "C"}) {
     Options o = GetParam().options(80, 25);
     o.lang = lang;
@@ -185,7 +155,7 @@ TEST(LoadbarOnAVt100, EveryCellOfTheFrameAndTheBarIsBold) {
     runs.push_back(std::make_unique<Pty>(build.argv("loadbar"), o));
   }
   Grid want(80, 25, build.fill());
-  for (const Stroke& stroke : plan()) {
+  for (const Stroke& stroke : strokes()) {
     for (std::size_t i = 0; i < stroke.bytes.size(); ++i) {
       const programs::Build::Glyph shown = build.glyph(static_cast<unsigned char>(stroke.bytes[i]), "C");
       want.at(stroke.col + static_cast<int>(i), stroke.row) =

@@ -24,10 +24,10 @@ using screen::Options;
 using screen::Pty;
 
 // The terminal's palette entries of the console's colours it uses.
-constexpr int kBlue = 4;        // console 1
-constexpr int kLightGreen = 10; // console 10
-constexpr int kLightRed = 9;    // console 12
-constexpr int kYellow = 11;     // console 14
+constexpr int kBlue = programs::palette(1);
+constexpr int kLightGreen = programs::palette(10);
+constexpr int kLightRed = programs::palette(12);
+constexpr int kYellow = programs::palette(14);
 
 struct Built {
   std::string name;

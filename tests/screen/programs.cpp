@@ -1,6 +1,7 @@
 #include "programs.h"
 
-#include "cp437.h"
+#include <vterm.h>
+
 #include "plans/plans.h"
 
 namespace programs {
@@ -25,6 +26,19 @@ screen::Options Build::options(int cols, int rows, const std::string& colours) c
   return o;
 }
 
+char32_t cp437(unsigned char byte) {
+  switch (byte) {
+    case 218: return U'┌';
+    case 191: return U'┐';
+    case 192: return U'└';
+    case 217: return U'┘';
+    case 179: return U'│';
+    case 196: return U'─';
+    case 219: return U'█';
+    default: return byte < 128 ? byte : U'\uFFFD';  // none other that the programs write
+  }
+}
+
 char32_t Build::fill() const { return is_wine() ? U' ' : U'.'; }
 
 Build::Glyph Build::glyph(unsigned char byte, const std::string& lang) const {
@@ -41,11 +55,15 @@ Build::Glyph Build::glyph(unsigned char byte, const std::string& lang) const {
       default: return {U'?', false};                       // ¿ and the rest
     }
   }
-  char32_t shown = cp437::to_unicode(byte);
+  const char32_t shown = cp437(byte);  // the POSIX console's own rendition
   // A terminal that is not UTF-8 gets DEC line pieces, and the block as a
   // reverse-video space.
   if (lang == "C" && shown == U'█') return {U' ', true};
   return {shown, false};
+}
+
+int Build::cursor_shape(unsigned size) {
+  return size >= 50 ? VTERM_PROP_CURSORSHAPE_BLOCK : VTERM_PROP_CURSORSHAPE_UNDERLINE;
 }
 
 int Build::black() const { return is_wine() ? screen::kDefault : 0; }

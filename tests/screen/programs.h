@@ -15,6 +15,13 @@
 
 namespace programs {
 
+// The character a code page 437 byte that the programs write stands for.
+char32_t cp437(unsigned char byte);
+
+// The terminal's palette entry of a console colour: red and blue change
+// places (the console has blue in bit 0, the terminal red).
+constexpr int palette(int console) { return (console & 0b1010) | ((console & 1) << 2) | ((console & 4) >> 2); }
+
 struct Build {
   std::string name;  // "posix", "wine", or "wine_terminal"
   std::string dir;   // where caretshow and loadbar (or their .exe files) are
@@ -42,6 +49,10 @@ struct Build {
     bool reverse;
   };
   Glyph glyph(unsigned char byte, const std::string& lang) const;
+  // The shape (VTERM_PROP_CURSORSHAPE_*) a cursor of `size` percent of the
+  // cell shows as on a terminal: half the cell or more a block, less an
+  // underline, on both builds.
+  static int cursor_shape(unsigned size);
   // The palette entry a cell written on a black background shows.
   int black() const;
   // Whether the terminal is left with the program's pen, bright white on

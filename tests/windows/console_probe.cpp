@@ -225,13 +225,11 @@ void loadbar(HANDLE process, int cols, int rows) {
   }
   using namespace plans::loadbar;
   Want want(cols, rows);
-  want.put(kCaption.col, kCaption.row, wide(kCaption.text), kCaptionColour);  // on black: the attribute is the colour
-  const std::wstring edge(kBarCells, glyph(kHorizontal));
-  want.put(0, kTopRow, glyph(kDownRight) + edge + glyph(kDownLeft), kFrameColour);
-  want.put(0, kBarRow, std::wstring(1, glyph(kVertical)), kFrameColour);
-  want.put(1, kBarRow, std::wstring(kBarCells, glyph(kBlock)), kBarColour);
-  want.put(kLastCol, kBarRow, std::wstring(1, glyph(kVertical)), kFrameColour);
-  want.put(0, kBottomRow, glyph(kUpRight) + edge + glyph(kUpLeft), kFrameColour);
+  for (const Stroke& stroke : strokes()) {
+    std::wstring shown;
+    for (char c : stroke.bytes) shown += glyph(static_cast<unsigned char>(c));
+    want.put(stroke.col, stroke.row, shown, stroke.colour);  // on black: the attribute is the colour
+  }
   expect_buffer(read_buffer(), want, "");
   CONSOLE_SCREEN_BUFFER_INFO info;
   GetConsoleScreenBufferInfo(out, &info);
