@@ -8,28 +8,10 @@
 
 #include <consola/console.h>
 
-#include <cstdint>
+#include "windows_types.h"
 
 namespace consola {
 
-using BOOL = int;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using SHORT = std::int16_t;
-using HANDLE = void*;
-
-struct COORD {
-  SHORT X;
-  SHORT Y;
-};
-
-struct CONSOLE_CURSOR_INFO {
-  DWORD dwSize;   // percent of the cell the cursor fills, 1..100
-  BOOL bVisible;
-};
-
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
 
 // The console at standard output, or a null handle when standard output

@@ -8,21 +8,20 @@
 #include <string>
 #include <vector>
 
-using BOOL = int;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using SHORT = std::int16_t;
+#include "posix/windows_types.h"
+
+using consola::BOOL;
+using consola::DWORD;
+using consola::HANDLE;
+using consola::SHORT;
+using consola::WORD;
 using WCHAR = wchar_t;
-using HANDLE = void*;
+using consola::COORD;
+using consola::CONSOLE_CURSOR_INFO;
+using consola::FALSE;
+using consola::TRUE;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
 constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
-
-struct COORD {
-  SHORT X;
-  SHORT Y;
-};
 
 struct SMALL_RECT {
   SHORT Left, Top, Right, Bottom;
@@ -42,11 +41,6 @@ struct CHAR_INFO {
     char AsciiChar;
   } Char;
   WORD Attributes;
-};
-
-struct CONSOLE_CURSOR_INFO {
-  DWORD dwSize;
-  BOOL bVisible;
 };
 
 BOOL GetConsoleMode(HANDLE console, DWORD* mode);
