@@ -233,7 +233,7 @@ void append_character(Bytes& out, char32_t c, const Output& to, int pen) {
     append_utf8(out, c);
     return;
   }
-  if (to.glyphs == Glyphs::lines_utf8) {
+  if (to.glyphs == Glyphs::line_set_utf8) {
     const char piece = c == FULL_BLOCK ? G1_FULL_BLOCK : dec_line_piece(c, true);
     if (piece != 0) {
       append_g1(out, piece);
@@ -330,13 +330,13 @@ Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) 
   if (!is_terminal) return Glyphs::byte;  // a file or a pipe keeps the bytes as written
   // The Linux console's line set reads alike in both its modes; what it
   // lacks goes as UTF-8 where the locale says the console decodes it.
-  if (kind != nullptr && kind->line_set == LineSet::g1) return is_utf8(codeset) ? Glyphs::lines_utf8 : Glyphs::lines;
+  if (kind != nullptr && kind->line_set == LineSet::g1) return is_utf8(codeset) ? Glyphs::line_set_utf8 : Glyphs::line_set;
   if (is_utf8(codeset)) return Glyphs::utf8;
   if (is_named(codeset, "IBM437") || is_named(codeset, "CP437") || is_named(codeset, "IBM850") ||
       is_named(codeset, "CP850")) {
     return Glyphs::byte;
   }
-  return kind != nullptr ? Glyphs::lines : Glyphs::byte;
+  return kind != nullptr ? Glyphs::line_set : Glyphs::byte;
 }
 
 // The first `n` characters of `s`, or all of it: string_view's own substr
@@ -481,7 +481,7 @@ std::size_t build_text(std::string_view bytes, const Output& to, TextState& stat
   for (; taken < bytes.size() && out.room() >= WIDEST_GLYPH_BYTES; ++taken) {
     const char c = bytes[taken];
     const auto byte = static_cast<unsigned char>(c);
-    const bool decoding = state.code_page == CP_UTF8 && to.glyphs == Glyphs::lines && to.kind != nullptr;
+    const bool decoding = state.code_page == CP_UTF8 && to.glyphs == Glyphs::line_set && to.kind != nullptr;
     if (decoding && (byte >= 128 || state.awaited > 0)) {
       if (byte >= 128) {
         append_decoded(out, byte, to, state);

@@ -92,10 +92,10 @@ const Kind& kind_for(std::string_view term);
 
 // How text's characters beyond ASCII reach the output.
 enum class Glyphs {
-  utf8,        // as UTF-8
-  byte,        // as the bytes written: a code page 437 or 850 terminal, or a plain file
-  lines,       // ASCII only: the kind's line set for line pieces and the block, ? for the rest
-  lines_utf8,  // the kind's line set for the pieces it has, UTF-8 for the rest
+  utf8,           // as UTF-8
+  byte,           // as the bytes written: a code page 437 or 850 terminal, or a plain file
+  line_set,       // ASCII only: the kind's line set for line pieces and the block, ? for the rest
+  line_set_utf8,  // the kind's line set for the pieces it has, UTF-8 for the rest
 };
 
 // Standard output as the console sees it, decided once at start.

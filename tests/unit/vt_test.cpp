@@ -54,15 +54,15 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
       {true, "xterm", "CP850", "xterm-compatible", Glyphs::byte},
       {true, "xterm", "ibm850", "xterm-compatible", Glyphs::byte},
       {true, "xterm", "UTF8", "xterm-compatible", Glyphs::utf8},
-      {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::lines},
-      {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::lines},
-      {true, "linux", "UTF-8", "Linux console", Glyphs::lines_utf8},
-      {true, "linux", "ANSI_X3.4-1968", "Linux console", Glyphs::lines},
-      {true, "linux", "IBM437", "Linux console", Glyphs::lines},
-      {true, "vt100", "ANSI_X3.4-1968", "VT100", Glyphs::lines},
+      {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::line_set},
+      {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::line_set},
+      {true, "linux", "UTF-8", "Linux console", Glyphs::line_set_utf8},
+      {true, "linux", "ANSI_X3.4-1968", "Linux console", Glyphs::line_set},
+      {true, "linux", "IBM437", "Linux console", Glyphs::line_set},
+      {true, "vt100", "ANSI_X3.4-1968", "VT100", Glyphs::line_set},
       {true, "vt220", "UTF-8", "VT220", Glyphs::utf8},
       {true, "eterm-color", "UTF-8", "Emacs terminal", Glyphs::utf8},
-      {true, "eterm-color", "ANSI_X3.4-1968", "Emacs terminal", Glyphs::lines},
+      {true, "eterm-color", "ANSI_X3.4-1968", "Emacs terminal", Glyphs::line_set},
       // A dumb terminal still shows text, in the locale's encoding.
       {true, "dumb", "UTF-8", nullptr, Glyphs::utf8},
       {true, "dumb", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
@@ -172,7 +172,7 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
     EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
     EXPECT_EQ(vt::attribute(0x9F, kind), c.bright_back);
-    const vt::Output lines{&kind, true, vt::Glyphs::lines};
+    const vt::Output lines{&kind, true, vt::Glyphs::line_set};
     EXPECT_EQ(text("\xda\xdb", lines), c.frame);
     EXPECT_EQ(text("\xdb", lines, 0x0C), c.bar);
   }
@@ -325,7 +325,7 @@ constexpr GlyphCase kGlyphs[] = {
 
 const vt::Output kUtf8{&xterm(), true, vt::Glyphs::utf8};
 const vt::Output kBytes{&xterm(), true, vt::Glyphs::byte};
-const vt::Output kLines{&xterm(), true, vt::Glyphs::lines};
+const vt::Output kLines{&xterm(), true, vt::Glyphs::line_set};
 
 TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
   for (const GlyphCase& g : kGlyphs) {
@@ -357,7 +357,7 @@ TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
 // The Linux console's line pieces go through G1 and come back to G0, which
 // libvterm reads as the console does for every piece but the block.
 TEST(Text, TheG1LineSetShiftsBackAfterEachPiece) {
-  const vt::Output linux{&vt::kind_for("linux"), true, vt::Glyphs::lines};
+  const vt::Output linux{&vt::kind_for("linux"), true, vt::Glyphs::line_set};
   for (const GlyphCase& g : kGlyphs) {
     if (!g.dec) continue;
     SCOPED_TRACE(static_cast<int>(g.byte));
@@ -423,7 +423,7 @@ TEST(Text, LongTextGoesOutWhole) {
 // bytes over and over, none cut at a piece's end.
 TEST(Text, NoByteIsCutAtTheEndOfAPiece) {
   for (const char* term : {"xterm", "screen", "linux", "vt220", "vt100", "eterm-color"}) {
-    for (vt::Glyphs glyphs : {vt::Glyphs::utf8, vt::Glyphs::byte, vt::Glyphs::lines}) {
+    for (vt::Glyphs glyphs : {vt::Glyphs::utf8, vt::Glyphs::byte, vt::Glyphs::line_set}) {
       const vt::Output to{&vt::kind_for(term), true, glyphs};
       for (int pen : {vt::NO_PEN, 0x0C, 0x9F}) {
         for (int byte = 0; byte < 256; ++byte) {
