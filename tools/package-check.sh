@@ -46,8 +46,10 @@ echo "package: libc6 (>= $floor) covers GLIBC_$needed"
 for program in "$scratch"/root/usr/bin/*; do
   readelf -d "$program" | grep -q 'BIND_NOW' || { echo "package: $program is not bound now" >&2; exit 1; }
   readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "package: $program has no relro" >&2; exit 1; }
-  # Fortified: the C library's checking variants in place of the plain calls.
-  objdump -T "$program" | grep -q '__[a-z]*_chk' || { echo "package: $program is not fortified" >&2; exit 1; }
+  # Fortified: the C library's checking variants in place of the plain
+  # calls (the stack protector's __stack_chk_fail is not one of them).
+  objdump -T "$program" | grep -o '__[a-z_]*_chk' | grep -qv '^__stack_chk$' ||
+    { echo "package: $program is not fortified" >&2; exit 1; }
 done
 # Every function the manual page names has its page, as a link to it.
 names=$(sed -n '/^\.SH NAME/,/\\-/p' packaging/consola.3consola | sed '1d; s/\\-.*//' | tr ',' ' ')
