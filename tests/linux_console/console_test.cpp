@@ -312,12 +312,8 @@ std::string image_or_skip_reason() {
   return "";
 }
 
-// The VGA attributes of the colours the programs use, on black: the
-// console's own colour numbers.
+// A VGA attribute on black is the console's own colour number.
 constexpr int kGrey = 0x07;  // the console's default, which the screen was cleared in
-constexpr int kYellow = plans::loadbar::kCaptionColour;
-constexpr int kLightGreen = plans::loadbar::kFrameColour;
-constexpr int kLightRed = plans::loadbar::kBarColour;
 
 class LinuxConsole : public ::testing::TestWithParam<Case> {
  protected:
@@ -372,9 +368,9 @@ TEST_P(LinuxConsoleCajas, ShowsTheBoxAndTheAccents) {
   Guest guest(GetParam(), IMAGE_DIR);
   std::optional<Console> screen = guest.report("exit");
   if (!screen.has_value()) {
-      ADD_FAILURE() << "no screen reported: " << guest.markers();
-      return;
-    }
+    ADD_FAILURE() << "no screen reported: " << guest.markers();
+    return;
+  }
   EXPECT_EQ(guest.status(), 0);
   const bool utf8 = std::string(GetParam().lang) == "C.UTF-8";
   const std::u32string rows[] = {
@@ -404,13 +400,11 @@ TEST_P(LinuxConsoleLoadbar, DrawsTheFrameAndTheBar) {
     EXPECT_EQ(guest.status(), 0);
     using namespace plans::loadbar;
     Want want(screen->cols, screen->rows);
-    want.write(kCaption.col, kCaption.row, kCaption.text, kYellow);
-    std::u32string edge(kBarCells, U'─'), bar(kBarCells, U'█');
-    want.write(0, kTopRow, U"┌" + edge + U"┐", kLightGreen);
-    want.write(0, kBarRow, U"│", kLightGreen);
-    want.write(1, kBarRow, bar, kLightRed);
-    want.write(kLastCol, kBarRow, U"│", kLightGreen);
-    want.write(0, kBottomRow, U"└" + edge + U"┘", kLightGreen);
+    for (const Stroke& stroke : strokes()) {
+      std::u32string shown;
+      for (char c : stroke.bytes) shown += programs::cp437(static_cast<unsigned char>(c));
+      want.write(stroke.col, stroke.row, shown, stroke.colour);  // on black: the attribute is the colour
+    }
     EXPECT_EQ(want.differences(*screen), "");
     EXPECT_EQ(screen->cursor_col, kEndCol);
     EXPECT_EQ(screen->cursor_row, kEndRow);
