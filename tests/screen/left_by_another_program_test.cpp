@@ -2,28 +2,17 @@
 // Ctrl-S, taking a few bytes at a time, out of line mode. Nothing is lost,
 // a stall is waited on rather than spun on, and each pause waits for its
 // number.
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
-#include <random>
-#include <thread>
 #include <regex>
+#include <thread>
 
-#include "case_name.h"
 #include "harness.h"
 #include "plans/plans.h"
 #include "programs.h"
-
 
 namespace {
 

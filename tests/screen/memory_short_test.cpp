@@ -1,27 +1,16 @@
 // Both programs short of memory: at every address-space limit a program
 // starts at, it does not abort.
-#include <locale.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
-#include <random>
-#include <thread>
 #include <regex>
 
-#include "case_name.h"
 #include "harness.h"
 #include "plans/plans.h"
 #include "programs.h"
-
 
 namespace {
 

@@ -4,27 +4,19 @@
 // input has ended, and sends nothing to a terminal but the sequences the
 // programs use.
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
-#include <thread>
 #include <regex>
 
 #include "case_name.h"
 #include "harness.h"
 #include "plans/plans.h"
 #include "programs.h"
-
 
 namespace {
 
@@ -202,7 +194,6 @@ TEST(LocaleNotInstalled, TheCodesetComesFromTheFirstNameSet) {
     EXPECT_EQ(out.find("\x1b(0l") != std::string::npos, !c.utf8);
   }
 }
-
 
 // A resize in the middle of the bar: the moves after it follow the new size,
 // so no move beyond column 40 is sent once the terminal is 40 wide.
