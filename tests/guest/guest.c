@@ -10,8 +10,6 @@
  *   guest tubo     the library's own output alone, for a pipe whose reader
  *                  has gone: exit status 0 when nothing of the program's
  *                  changed, 3 otherwise
- *   guest espera   "espera" written with printf, then delay(100), then
- *                  "fin": the first is out before the wait begins
  */
 #ifndef _WIN32
 #define _POSIX_C_SOURCE 200809L /* sigaction, in strict C */
@@ -58,13 +56,6 @@ int main(int argc, char** argv) {
   const char* set = setlocale(LC_ALL, "");
   strncpy(locale_set, set != NULL ? set : "", sizeof locale_set - 1);
   check(ForgC == 15 && BackC == 0, "ForgC y BackC no empiezan en 15 y 0");
-
-  if (argc > 1 && strcmp(argv[1], "espera") == 0) {
-    printf("espera");
-    delay(100);
-    printf("fin");
-    return wrong ? 3 : 0;
-  }
 
   if (argc > 1 && strcmp(argv[1], "tubo") == 0) {
     consola_puts("uno");

@@ -183,6 +183,18 @@ class Guest {
   Guest(const Guest&) = delete;
   Guest& operator=(const Guest&) = delete;
 
+  // The screen the guest reports once the program has ended, with status
+  // 0; without a report, none and a failure of the test.
+  std::optional<Console> screen_at_exit() {
+    std::optional<Console> screen = report("exit");
+    if (!screen.has_value()) {
+      ADD_FAILURE() << "no screen reported: " << markers();
+      return screen;
+    }
+    EXPECT_EQ(status(), 0);
+    return screen;
+  }
+
   // Waits for the guest's report `name` and returns the screen it holds.
   std::optional<Console> report(const std::string& name) {
     std::string begin = "=== " + name + "\n", middle = "--- vcsu\n", end = "=== end " + name + "\n";
@@ -366,12 +378,8 @@ class LinuxConsoleCajas : public LinuxConsole {};
 // block, and ? for the letters.
 TEST_P(LinuxConsoleCajas, ShowsTheBoxAndTheAccents) {
   Guest guest(GetParam(), IMAGE_DIR);
-  std::optional<Console> screen = guest.report("exit");
-  if (!screen.has_value()) {
-    ADD_FAILURE() << "no screen reported: " << guest.markers();
-    return;
-  }
-  EXPECT_EQ(guest.status(), 0);
+  const std::optional<Console> screen = guest.screen_at_exit();
+  if (!screen.has_value()) return;
   const bool utf8 = std::string(GetParam().lang) == "C.UTF-8";
   const std::u32string rows[] = {
       utf8 ? U"╔══════╗" : U"┌──────┐",
@@ -391,24 +399,18 @@ class LinuxConsoleCaretshow : public LinuxConsole {};
 // The whole frame and bar in their colours, the cursor parked at the end.
 TEST_P(LinuxConsoleLoadbar, DrawsTheFrameAndTheBar) {
   Guest guest(GetParam(), IMAGE_DIR);
-  {
-    std::optional<Console> screen = guest.report("exit");
-    if (!screen.has_value()) {
-      ADD_FAILURE() << "no screen reported: " << guest.markers();
-      return;
-    }
-    EXPECT_EQ(guest.status(), 0);
-    using namespace plans::loadbar;
-    Want want(screen->cols, screen->rows);
-    for (const Stroke& stroke : strokes()) {
-      std::u32string shown;
-      for (char c : stroke.bytes) shown += programs::cp437(static_cast<unsigned char>(c));
-      want.write(stroke.col, stroke.row, shown, stroke.colour);  // on black: the attribute is the colour
-    }
-    EXPECT_EQ(want.differences(*screen), "");
-    EXPECT_EQ(screen->cursor_col, kEndCol);
-    EXPECT_EQ(screen->cursor_row, kEndRow);
+  const std::optional<Console> screen = guest.screen_at_exit();
+  if (!screen.has_value()) return;
+  using namespace plans::loadbar;
+  Want want(screen->cols, screen->rows);
+  for (const Stroke& stroke : strokes()) {
+    std::u32string shown;
+    for (char c : stroke.bytes) shown += programs::cp437(static_cast<unsigned char>(c));
+    want.write(stroke.col, stroke.row, shown, stroke.colour);  // on black: the attribute is the colour
   }
+  EXPECT_EQ(want.differences(*screen), "");
+  EXPECT_EQ(screen->cursor_col, kEndCol);
+  EXPECT_EQ(screen->cursor_row, kEndRow);
 }
 
 // At each pause the captions so far, the cursor after the caption, and its
@@ -464,12 +466,8 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
     guest.press("ret");
     want->write(p.caption.end_col(), p.caption.row, p.key);
   }
-  std::optional<Console> screen = guest.report("exit");
-  if (!screen.has_value() || !want.has_value()) {
-    ADD_FAILURE() << "no screen reported: " << guest.markers();
-    return;
-  }
-  EXPECT_EQ(guest.status(), 0);
+  const std::optional<Console> screen = guest.screen_at_exit();
+  if (!screen.has_value() || !want.has_value()) return;  // no screen: a failure already; want is set at the first pause
   EXPECT_EQ(want->differences(*screen), "");
 }
 

@@ -85,28 +85,6 @@ TEST_P(Guest, KeepsTheOrderInAPipe) {
   EXPECT_EQ(out, "AB\nCDEFG\nAño 2: ñandú\nbienfin");
 }
 
-// Text the program wrote before delay() is out before the wait takes its
-// first reading of the clock, even to a file, which stdio holds fully.
-TEST_P(Guest, TextBeforeADelayIsOutWhileItWaits) {
-  Options o = programs::builds().front().options(80, 25);
-  screen::use_stand_ins(o);
-  const screen::TempFile log("stand-in-clock");
-  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
-  int status = -1;
-  const std::string out = screen::run_plain({GetParam().path, "espera"}, "", o, screen::Sink::file, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "esperafin");
-  long long exit_at = -1;
-  std::vector<screen::Reading> readings;
-  (void)screen::read_stand_in_log(log.path(), &exit_at, &readings);
-  // The first reading notes when the process started; the wait makes the
-  // rest, at least one for each millisecond.
-  ASSERT_GE(readings.size(), 101u) << "the wait read the clock " << readings.size() << " times";
-  for (std::size_t r = 1; r < readings.size(); ++r) {
-    ASSERT_EQ(readings[r].offset, 6) << "\"espera\" was not out at the wait's reading " << r;
-  }
-}
-
 // The library's own output to a pipe whose reader has gone kills nothing,
 // and leaves SIGPIPE's disposition and the signal mask as the program had
 // them (the program exits 3 if not).

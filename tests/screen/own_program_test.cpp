@@ -150,8 +150,7 @@ TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
 TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
   const screen::TempFile log("stand-in-clock");
   Options o = programs::builds().front().options(80, 25);
-  screen::use_stand_ins(o);
-  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
+  screen::use_stand_ins(o, log.path());
   int status = -1;
   const std::string out = screen::run_plain({GetParam().path}, "", o, screen::Sink::file, &status);
   EXPECT_EQ(status, 0);

@@ -70,8 +70,7 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
   const programs::Build build = programs::builds().front();
   const screen::TempFile log("stand-in-clock");
   Options o = build.options(80, 25);
-  screen::use_stand_ins(o);
-  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
+  screen::use_stand_ins(o, log.path());
   Pty pty(build.argv("loadbar"), o);
   ASSERT_EQ(pty.wait_exit(), 0);
   long long exit_at = -1;
@@ -113,8 +112,7 @@ TEST(PacingOnItsOwnClock, EachBarCellGoesToAPipeBeforeTheNextWait) {
   const programs::Build build = programs::builds().front();
   const screen::TempFile log("stand-in-clock");
   Options o = build.options(80, 25);
-  screen::use_stand_ins(o);
-  o.env.push_back("STAND_IN_CLOCK_LOG=" + log.path());
+  screen::use_stand_ins(o, log.path());
   int status = -1;
   const std::string out = screen::run_plain(build.argv("loadbar"), "", o, screen::Sink::pipe, &status);
   EXPECT_EQ(status, 0);

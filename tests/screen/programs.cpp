@@ -16,7 +16,7 @@ screen::Options Build::options(int cols, int rows, const std::string& colours) c
   o.cols = cols;
   o.rows = rows;
   if (is_wine()) {
-    (void)screen::given("wine");
+    (void)screen::given("wine");  // every Wine run starts here: a failure of the test without the prefix
     o.env = {"WINEDEBUG=-all", "WINEPREFIX=" WINE_PREFIX, "XDG_RUNTIME_DIR=" WINE_RUNTIME_DIR};
     if (windows_terminal()) o.env.emplace_back("WT_SESSION=5c7a1b3e-0d2f-4e8a-9b61-2f4c8d0e7a15");
     o.before = colours + "\x1b[H";  // CUP home: where Wine's console starts drawing

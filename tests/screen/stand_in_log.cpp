@@ -6,7 +6,8 @@
 
 namespace screen {
 
-void use_stand_ins(Options& o) {
+void use_stand_ins(Options& o, const std::string& log) {
+  if (!log.empty()) o.env.push_back("STAND_IN_CLOCK_LOG=" + log);
   o.env.push_back("LD_PRELOAD=" STAND_INS);
   // The stand-ins come before a sanitizer's run-time, which then must not
   // insist on coming first.

@@ -16,8 +16,9 @@ struct Written {
   std::string bytes;
 };
 // Runs the program with the stand-ins preloaded; STAND_IN_* entries in
-// o.env then say what each does.
-void use_stand_ins(Options& o);
+// o.env then say what each does. With `log`, they log there
+// (STAND_IN_CLOCK_LOG), for read_stand_in_log.
+void use_stand_ins(Options& o, const std::string& log = "");
 // A reading of the stand-in clock: its time, and how many bytes standard
 // output held then when it is a file (-1 otherwise).
 struct Reading {
