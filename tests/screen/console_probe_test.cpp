@@ -82,14 +82,15 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   const std::string program = windows_path(exe);
 
   int status = -1;
+  const screen::TempFile run_log("console-probe-run"), display_log("console-probe-xvfb");
   if (c.host.window) {
     // The Wine session, and with it the console window's display, ends
     // with the run (wineserver -w), before Xvfb does.
     const std::string wine_program = WINE_PROGRAM, runtime = WINE_RUNTIME_DIR, prefix = WINE_WINDOW_PREFIX;
     const std::string command = "LANG=C.UTF-8 WINEDEBUG=-all XDG_RUNTIME_DIR=" + runtime + " WINEPREFIX=" + prefix +
-                                " timeout " + std::to_string(kWholeRun.count()) + " xvfb-run -a sh -c '" + wine_program +
+                                " timeout " + std::to_string(kWholeRun.count()) + " xvfb-run -a -e " + display_log.path() + " sh -c '" + wine_program +
                                 " wineconsole \"$0\" \"$1\" \"$2\"; s=$?; wineserver -w; exit $s' '" + probe + "' '" +
-                                program + "' '" + windows_path(report) + "' >/dev/null 2>&1; echo $?";
+                                program + "' '" + windows_path(report) + "' >" + run_log.path() + " 2>&1; echo $?";
     status = std::stoi(screen::shell_output(command));
   } else {
     screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
@@ -98,7 +99,8 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   std::ifstream in(report);
   std::stringstream found;
   found << in.rdbuf();
-  EXPECT_EQ(status, 0) << found.str();
+  // What Wine and Xvfb said, for a run that went wrong before the probe could.
+  EXPECT_EQ(status, 0) << found.str() << run_log.contents() << display_log.contents();
   EXPECT_EQ(found.str(), "pass\n");
 }
 

@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -197,6 +199,25 @@ bool Pty::wait_reading() {
   }
 }
 
+bool Pty::group_still_running() const {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (command) state ppid pgrp ...: the command may hold spaces and
+    // parentheses, so the fields are read after its last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    char state = 0;
+    long parent = 0, group = 0;
+    fields >> state >> parent >> group;
+    if (group == pid_ && state != 'Z' && state != 'X') return true;  // a zombie has written all it will
+  }
+  return false;
+}
+
 int Pty::wait_exit(std::chrono::milliseconds patience) {
   auto deadline = Clock::now() + patience;
   int status = 0;
@@ -209,7 +230,11 @@ int Pty::wait_exit(std::chrono::milliseconds patience) {
   auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
   cpu_time_ = micros(usage.ru_utime) + micros(usage.ru_stime);
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  // What the program wrote last may still be on its way through the terminal.
+  // A console of its own (Wine's) draws on the terminal from a process of
+  // the program's group, which may still be writing when the program has
+  // ended: until it has ended too, then what is on its way through the
+  // terminal.
+  while (group_still_running() && Clock::now() < deadline) pump(10ms);
   wait_quiet(50ms);
   return status_;
 }

@@ -58,6 +58,8 @@ class Pty {
                     const std::function<bool(const Screen&, std::chrono::steady_clock::time_point)>& visit) const;
 
  private:
+  // Whether a process of the program's group, besides zombies, is running.
+  bool group_still_running() const;
   Options options_;
   std::chrono::microseconds cpu_time_{0};
   std::chrono::steady_clock::time_point start_time_;
