@@ -304,8 +304,9 @@ extern "C" int SetConsoleTitleA(const char* title) {
 
 extern "C" int SetConsoleOutputCP(unsigned int code_page) {
   if (!vt::code_page_known(code_page)) return FALSE;
-  text_state.code_page = code_page;
-  text_state.awaited = 0;
+  before_request();
+  const vt::Bytes cut = vt::change_code_page(code_page, text_state);
+  if (cut.size != 0) send(cut);
   return TRUE;
 }
 

@@ -501,4 +501,12 @@ std::size_t build_text(std::string_view bytes, const Output& to, TextState& stat
   return taken;
 }
 
+Bytes change_code_page(unsigned code_page, TextState& state) {
+  Bytes out;
+  if (state.awaited > 0) out.append('?');
+  state.awaited = 0;
+  state.code_page = code_page;
+  return out;
+}
+
 }  // namespace consola::vt

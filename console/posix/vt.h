@@ -159,6 +159,11 @@ struct TextState {
 // and returns how many of them it took: at least one when `out` is empty.
 std::size_t build_text(std::string_view bytes, const Output& to, TextState& state, Bytes& out);
 
+// The output code page changes to `code_page`: a UTF-8 character begun
+// under the old one is cut short there, and shows as one ?, as a character
+// cut short by other text does.
+Bytes change_code_page(unsigned code_page, TextState& state);
+
 }  // namespace consola::vt
 
 namespace vt = consola::vt;

@@ -10,6 +10,15 @@
  *   guest tubo     the library's own output alone, for a pipe whose reader
  *                  has gone: exit status 0 when nothing of the program's
  *                  changed, 3 otherwise
+ *   guest pendiente  the same, from a program that blocks SIGPIPE and holds
+ *                  one pending: it is still pending afterwards, and still
+ *                  blocked
+ *   guest titulos  restores with no title set, and after one title and after
+ *                  two: each gives back the terminal's own title, and only
+ *                  it; then "listo"
+ *   guest sin-locale  the library's calls in a program that never chose a
+ *                  locale: it is still in "C" afterwards, whatever the
+ *                  environment says ("bien", exit status 0; 3 otherwise)
  */
 #ifndef _WIN32
 #define _POSIX_C_SOURCE 200809L /* sigaction, in strict C */
@@ -52,19 +61,57 @@ static void check_own(void) {
 #endif
 }
 
+static void own_output(void) {
+  consola_puts("uno");
+  consola_printf("%d", 2);
+  consola_putchar('3');
+  gotoxy(0, 0);
+  textcolor(12);
+  SetConsoleTitleA("tubo");
+  consola_restablecer();
+}
+
 int main(int argc, char** argv) {
-  const char* set = setlocale(LC_ALL, "");
+  const char* set;
+  if (argc > 1 && strcmp(argv[1], "sin-locale") == 0) {
+    own_output();
+    set = setlocale(LC_CTYPE, NULL);
+    check(set != NULL && strcmp(set, "C") == 0, "LC_CTYPE dejó de ser C");
+    set = setlocale(LC_ALL, NULL);
+    check(set != NULL && strcmp(set, "C") == 0, "el locale dejó de ser C");
+    if (!wrong) printf("bien");
+    return wrong ? 3 : 0;
+  }
+  if (argc > 1 && strcmp(argv[1], "titulos") == 0) {
+    consola_restablecer();
+    SetConsoleTitleA("uno");
+    consola_restablecer();
+    SetConsoleTitleA("dos");
+    SetConsoleTitleA("tres");
+    consola_restablecer();
+    consola_restablecer();
+    consola_puts("listo");
+    return 0;
+  }
+#ifndef _WIN32
+  if (argc > 1 && strcmp(argv[1], "pendiente") == 0) {
+    sigset_t pipe_signal, mask, pending;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, NULL);
+    raise(SIGPIPE);
+    own_output();
+    sigprocmask(SIG_BLOCK, NULL, &mask);
+    sigpending(&pending);
+    return sigismember(&mask, SIGPIPE) && sigismember(&pending, SIGPIPE) ? 0 : 3;
+  }
+#endif
+  set = setlocale(LC_ALL, "");
   strncpy(locale_set, set != NULL ? set : "", sizeof locale_set - 1);
   check(ForgC == 15 && BackC == 0, "ForgC y BackC no empiezan en 15 y 0");
 
   if (argc > 1 && strcmp(argv[1], "tubo") == 0) {
-    consola_puts("uno");
-    consola_printf("%d", 2);
-    consola_putchar('3');
-    gotoxy(0, 0);
-    textcolor(12);
-    SetConsoleTitleA("tubo");
-    consola_restablecer();
+    own_output();
     check_own();
     return wrong ? 3 : 0;
   }

@@ -95,6 +95,29 @@ TEST_P(Guest, OutlivesAGonePipeAndLeavesSigpipeAlone) {
   EXPECT_EQ(status, 0);
 }
 
+// A program that blocks SIGPIPE and holds one pending still holds it after
+// the library's output to a gone reader, blocked as it was: the library
+// takes only a signal its own write raised (the program exits 3 if not).
+TEST_P(Guest, LeavesTheProgramsPendingSigpipe) {
+  int status = -1;
+  (void)screen::run_plain({GetParam().path, "pendiente"}, "", programs::builds().front().options(80, 25),
+                          screen::Sink::broken_pipe, &status);
+  EXPECT_EQ(status, 0);
+}
+
+// A program that never chose a locale is still in "C" after the library's
+// calls, though the environment names a UTF-8 one, on a terminal and in a
+// pipe: its mbstowcs, isalpha and %ls read as before.
+TEST_P(Guest, LeavesALocaleNeverChosenInC) {
+  Options o = programs::builds().front().options(80, 25);
+  o.lang = "C.UTF-8";
+  int status = -1;
+  const std::string out = screen::run_plain({GetParam().path, "sin-locale"}, "", o, screen::Sink::pipe, &status);
+  EXPECT_EQ(status, 0) << "in a pipe: " << out;
+  Pty pty({GetParam().path, "sin-locale"}, o);
+  EXPECT_EQ(pty.wait_exit(), 0) << "on a terminal: " << pty.transcript();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, Guest, ::testing::ValuesIn(guests()), cases::ByName{});
 
 // The learner's box and accents on an xterm-compatible terminal: as

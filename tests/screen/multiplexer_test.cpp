@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,9 +110,47 @@ TEST_P(Tmux, ShowsAProgramOfOnesOwn) {
     // (Where each row repeats them differs between tmux's versions.)
     const std::string coloured = tmux("capture-pane -p -e");
     const std::string before = coloured.substr(0, coloured.find("fin"));
-    EXPECT_LT(before.rfind("\x1b[93m"), before.rfind("\x1b[39m")) << ::testing::PrintToString(before);
-    EXPECT_LT(before.rfind("\x1b[44m"), before.rfind("\x1b[49m")) << ::testing::PrintToString(before);
+    for (const auto& [colour, own] : {std::pair{"\x1b[93m", "\x1b[39m"}, std::pair{"\x1b[44m", "\x1b[49m"}}) {
+      SCOPED_TRACE(::testing::PrintToString(before));
+      const std::size_t set = before.rfind(colour), reset = before.rfind(own);
+      ASSERT_NE(set, std::string::npos) << "the program's colour";
+      ASSERT_NE(reset, std::string::npos) << "the pane's own colour, after it";
+      EXPECT_LT(set, reset);
+    }
   }
+  tmux("kill-server");
+}
+
+// tmux keeps a stack of titles. A program that restores with no title set,
+// or after titles of its own, leaves the pane the title it had, and the
+// stack as it found it: what an enclosing program kept there ("fuera")
+// comes back when that program takes it.
+TEST(Tmux, GivesBackOnlyTheTitleItKept) {
+  if (!screen::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+  const screen::TempDir folder("tmux");
+  const std::string& dir = folder.path();
+  {
+    std::ofstream script(dir + "/run.sh");
+    script << "printf '\\033]2;fuera\\033\\\\\\033[22;2t\\033]2;antes\\033\\\\'\n"
+           << "read x\n" << GUEST_PROGRAM << " titulos\n"
+           << "read x\nprintf '\\033[23;2t'\nread x\n";
+  }
+  auto tmux = [&](const std::string& command) {
+    return screen::shell_output("tmux -S " + dir + "/tmux " + command + " 2>&1");
+  };
+  (void)screen::shell_output("SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 tmux -S " + dir +
+                             "/tmux -f /dev/null new-session -d -x 80 -y 25 'sh " + dir + "/run.sh; sleep 60' 2>&1");
+  auto title_comes = [&](const std::string& want) {
+    std::string title;
+    screen::wait_until([&] { return (title = tmux("display -p '#{pane_title}'")) == want; });
+    return title;
+  };
+  EXPECT_EQ(title_comes("antes"), "antes") << "before the program";
+  tmux("send-keys Enter");
+  screen::wait_until([&] { return tmux("capture-pane -p").find("listo") != std::string::npos; });
+  EXPECT_EQ(tmux("display -p '#{pane_title}'"), "antes") << "after the program's restores";
+  tmux("send-keys Enter");
+  EXPECT_EQ(title_comes("fuera"), "fuera") << "what the enclosing program kept, taken back";
   tmux("kill-server");
 }
 

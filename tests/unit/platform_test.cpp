@@ -221,6 +221,99 @@ TEST(Platform, TheOwnOutputCallsSendAndReturnAsTheCLibrarysDo) {
   }
 }
 
+// What each kind of terminal is sent, call by call, for what stays with the
+// console from one call to the next: the title kept on the terminal's stack
+// only while a title of the run's stands there, the pen forgotten once the
+// terminal has its own colours back, and a UTF-8 character cut short by a
+// change of code page.
+struct SentRow {
+  const char* name;
+  const char* term;
+  const char* lang;
+  void (*calls)();
+  const char* sent;
+};
+
+// What consola_restablecer sends each kind with no title of the run's to
+// give back: its own colours, its own cursor shape, the cursor shown.
+const SentRow kSent[] = {
+    {"xterm, a restore alone", "xterm-256color", "C.UTF-8", [] { consola_restablecer(); },
+     "\x1b[0m\x1b[0 q\x1b[?25h"},
+    {"GNU screen, a restore alone", "screen", "C.UTF-8", [] { consola_restablecer(); },
+     "\x1b[0m\x1b[0 q\x1b[?25h"},
+    {"Linux console, a restore alone", "linux", "C.UTF-8", [] { consola_restablecer(); },
+     "\x1b[0m\x1b[?0c\x1b[?25h"},
+    {"Emacs terminal, a restore alone", "eterm-color", "C.UTF-8", [] { consola_restablecer(); }, "\x1b[0m"},
+    {"VT220, a restore alone", "vt220", "C", [] { consola_restablecer(); }, "\x1b[0m\x1b[?25h"},
+    {"VT100, a restore alone", "vt100", "C", [] { consola_restablecer(); }, "\x1b[0m"},
+    // Each title after a restore keeps the terminal's again, and each
+    // restore gives back only what a title of the run's covers.
+    {"xterm, title, restore, title, restore, restore", "xterm-256color", "C.UTF-8",
+     [] {
+       SetConsoleTitleA("A");
+       consola_restablecer();
+       SetConsoleTitleA("B");
+       SetConsoleTitleA("C");
+       consola_restablecer();
+       consola_restablecer();
+     },
+     "\x1b[22;2t\x1b]2;A\x1b\\"
+     "\x1b[0m\x1b[0 q\x1b[?25h\x1b[23;2t"
+     "\x1b[22;2t\x1b]2;B\x1b\\\x1b]2;C\x1b\\"
+     "\x1b[0m\x1b[0 q\x1b[?25h\x1b[23;2t"
+     "\x1b[0m\x1b[0 q\x1b[?25h"},
+    {"GNU screen, a title and a restore: no stack to give it back from", "screen", "C.UTF-8",
+     [] {
+       SetConsoleTitleA("A");
+       consola_restablecer();
+     },
+     "\x1b]2;A\x1b\\\x1bkA\x1b\\\x1b[0m\x1b[0 q\x1b[?25h"},
+    // A VT100 ends a block's reverse video with the whole attribute again:
+    // after a restore, the terminal's own, not the bold one before it.
+    {"VT100, the block after a restore", "vt100", "C",
+     [] {
+       textcolor(15);
+       consola_restablecer();
+       consola_putchar(219);
+     },
+     "\x1b[0;1m\x1b[0m\x1b[7m \x1b[0m"},
+    // UTF-8 to a terminal that shows ASCII only: characters of 2, 3 and 4
+    // bytes, one cut short by text and one by a change of code page, each
+    // cut one a single ?.
+    {"xterm in ASCII, UTF-8 of each length", "xterm", "C",
+     [] {
+       (void)SetConsoleOutputCP(65001);
+       consola_printf("\u00e9\u00e9|\u2500|\U0001F600\u2500|\xe2\x94" "a");
+     },
+     "??|\x1b(0q\x1b(B|?\x1b(0q\x1b(B|?a"},
+    {"xterm in ASCII, a character cut by a change of code page", "xterm", "C",
+     [] {
+       (void)SetConsoleOutputCP(65001);
+       consola_printf("\xe2\x94");
+       (void)SetConsoleOutputCP(65001);
+       consola_printf("\x80|\xe2\x94");
+       (void)SetConsoleOutputCP(437);
+       consola_putchar(0xc4);
+     },
+     "??|?\x1b(0q\x1b(B"},
+};
+
+const SentRow* sent_row = nullptr;
+int make_sent_calls() {
+  sent_row->calls();
+  return 0;
+}
+
+TEST(Platform, EachKindIsSentWhatTheConsoleKeepsBetweenCalls) {
+  for (const SentRow& c : kSent) {
+    SCOPED_TRACE(c.name);
+    sent_row = &c;
+    std::string written;
+    EXPECT_EQ(in_child(true, c.term, c.lang, "", make_sent_calls, &written), 0);
+    EXPECT_EQ(written, c.sent);
+  }
+}
+
 // Three pauses over standard input: each result as the digit stored, '0'
 // where no number was found, 'E' at the end of input.
 int three_pauses() {
