@@ -278,14 +278,15 @@ const SentRow kSent[] = {
      },
      "\x1b[0;1m\x1b[0m\x1b[7m \x1b[0m"},
     // UTF-8 to a terminal that shows ASCII only: characters of 2, 3 and 4
-    // bytes, one cut short by text and one by a change of code page, each
-    // cut one a single ?.
+    // bytes (each known by where it ends: a byte after it that only goes on
+    // a character is one ? of its own), one cut short by text and one by a
+    // change of code page, each cut one a single ?.
     {"xterm in ASCII, UTF-8 of each length", "xterm", "C",
      [] {
        (void)SetConsoleOutputCP(65001);
-       consola_printf("\u00e9\u00e9|\u2500|\U0001F600\u2500|\xe2\x94" "a");
+       consola_printf("\u00e9\x80|\u2500\x80|\U0001F600\x80\u2500|\xe2\x94" "a");
      },
-     "??|\x1b(0q\x1b(B|?\x1b(0q\x1b(B|?a"},
+     "??|\x1b(0q\x1b(B?|??\x1b(0q\x1b(B|?a"},
     {"xterm in ASCII, a character cut by a change of code page", "xterm", "C",
      [] {
        (void)SetConsoleOutputCP(65001);
