@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's two commands on a bare Debian 13: a minimal root made with
 # debootstrap, a fresh clone of this commit, ./demo.sh and then ./test.sh
-# run there as root, which install what they need with apt-get, and
+# run there as root, which install what they need with apt-get, the
+# sanitizer suite with that release's compiler and C library, and
 # tools/lint.sh with that release's clang-tidy and cppcheck. Then the
 # .deb files built here (tools/package-build.sh) are installed there with
 # apt-get: loadbar runs from /usr/bin and man shows its page, and a C
@@ -27,6 +28,17 @@ in_root "cd /src && CONSOLE_WERROR=${CONSOLE_WERROR:-ON} ./test.sh" > "$root/tes
 grep -E 'tests passed|tests failed' "$root/test.log"
 grep -E '\(Skipped\)' "$root/test.log" || true
 echo "Debian 13: ./test.sh passed"
+
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, as
+# .ci/run has it here: that release's C library leaks what this one's
+# does under other names (tools/lsan.supp).
+in_root "cd /src && . tools/packages.sh && cmake --preset sanitize -DCONSOLE_WERROR=${CONSOLE_WERROR:-ON} &&
+  cmake --build --preset sanitize && ctest --preset sanitize" > "$root/sanitize.log" 2>&1 || {
+  tail -60 "$root/sanitize.log" >&2
+  exit 1
+}
+grep -E 'tests passed|tests failed' "$root/sanitize.log"
+echo "Debian 13: the sanitizer suite passed"
 
 # Static analysis with Debian 13's clang-tidy and cppcheck, which find more
 # than older ones.
