@@ -6,7 +6,10 @@
 # lies in the library's namespace, consola (weak copies of the C++ standard
 # library's inline code aside: a program that uses it has the same ones),
 # so no name of the program's can meet one of its. Every name it needs is
-# the C library's: nothing of the C++ runtime. With a MinGW-w64 nm, every
+# the C library's: nothing of the C++ runtime, and nothing of any other
+# library (libm's cos, a third party's), as the C compiler links a program
+# with every object of the archive and no library but the C library and
+# libgcc's helpers ($CC, cc by default, with GNU ld). With a MinGW-w64 nm, every
 # name it needs is an export of msvcrt.dll or KERNEL32.dll, as Wine's DLLs
 # list them, or libgcc's: what every MinGW runtime links.
 set -euo pipefail
@@ -44,6 +47,18 @@ if [ -z "$windows" ]; then
       status=1
     fi
   done <<<"$needed"
+  cc=${CC:-cc}
+  command -v "$cc" >/dev/null || { echo "no C compiler ($cc) to link $lib with" >&2; exit 77; }
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  echo 'int main(void) { return 0; }' > "$scratch/main.c"
+  if ! "$cc" "$scratch/main.c" -Wl,--whole-archive "$lib" -Wl,--no-whole-archive -o "$scratch/program" \
+      2> "$scratch/link.log"; then
+    missing=$(grep -o "undefined reference to .*" "$scratch/link.log" | sort -u)
+    echo "$lib does not link into a C program with the C library alone:" >&2
+    echo "${missing:-$(cat "$scratch/link.log")}" >&2
+    status=1
+  fi
 else
   case ${windows%%-*} in
     i686) dlls=/usr/lib/i386-linux-gnu/wine/i386-windows ;;
@@ -64,5 +79,9 @@ else
     status=1
   done <<<"$needed"
 fi
-[ $status = 0 ] && echo "$lib: $(wc -l <<<"$defined") names defined, each public or consola's; $(wc -l <<<"$needed") needed, none of the C++ runtime${windows:+, each msvcrt.dll's or KERNEL32.dll's}"
+if [ $status = 0 ]; then
+  if [ -n "$windows" ]; then needs="none of the C++ runtime, each msvcrt.dll's or KERNEL32.dll's"
+  else needs="each the C library's"; fi
+  echo "$lib: $(wc -l <<<"$defined") names defined, each public or consola's; $(wc -l <<<"$needed") needed, $needs"
+fi
 exit $status

@@ -63,8 +63,13 @@ echo "package: programs bound now, with relro, fortified; a manual page for each
 tools/loadbar-bytes.sh > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
 cmp "$scratch/out" "$scratch/want"
+# The caption caretshow must write, taken first so that set -e sees
+# plan-text.sh fail: inside grep's argument a failure gives an empty
+# pattern, which every output matches.
+caption=$(tools/plan-text.sh caption right)
+[ -n "$caption" ] || { echo "package: tools/plan-text.sh gave no caption" >&2; exit 1; }
 LC_ALL=C "$scratch/root/usr/bin/caretshow" < /dev/null > "$scratch/out"
-grep -qF "$(tools/plan-text.sh caption right)" "$scratch/out"
+grep -qF "$caption" "$scratch/out"
 echo "package: $(basename "$deb") passes lintian, unpacked with dpkg-deb -x into a scratch root, and both programs run from there"
 
 # The static library as Debian ships one: no debug information, and only
@@ -110,7 +115,7 @@ prefix=$PWD/build/wineprefix
 (cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine loadbar.exe > "$scratch/out.exe" </dev/null)
 cmp "$scratch/out.exe" "$scratch/want"
 (cd "$top" && WINEPREFIX=$prefix WINEDEBUG=-all wine caretshow.exe > "$scratch/out.exe" </dev/null)
-grep -qF "$(tools/plan-text.sh caption right)" "$scratch/out.exe"
+grep -qF "$caption" "$scratch/out.exe"
 echo "package: $(basename "$zip") unpacks and both programs run from it under Wine"
 
 # The development zip: a prefix for MinGW-w64, with its read-me.
