@@ -41,9 +41,55 @@ bool valid_utf8(const std::string& s) {
   return true;
 }
 
+// When the screen, replayed from the start, first shows what `shown` looks
+// for: the time of the output that brought it, or -1.
+template <class Shown>
+double first_shown(const recording::Cast& cast, Shown shown) {
+  std::string replayed;
+  for (const recording::Event& e : cast.events) {
+    if (e.kind != 'o') continue;
+    replayed += e.data;
+    if (shown(Screen(cast.width, cast.height, replayed))) return e.time;
+  }
+  return -1;
+}
+
+// loadbar's bar: no cell sooner than the delays before it allow, counted
+// from the start of the recording, and the cells spread as the delays
+// between them are (less one tick, for a first cell read late).
+void bar_at_its_pace(const recording::Cast& cast, const std::vector<std::string>&) {
+  using namespace plans::loadbar;
+  constexpr double tick = kTick / 1000.0;
+  std::vector<double> at;
+  for (int i = 1; i <= kBarCells; ++i) {
+    at.push_back(first_shown(cast, [i](const Screen& s) { return s.cell(i, kBarRow).ch == U'\u2588'; }));
+    EXPECT_GE(at.back(), tick * i) << "bar cell " << i << " sooner than its delays";
+  }
+  EXPECT_GE(at.back() - at.front(), tick * (kBarCells - 2)) << "the bar's cells came together";
+}
+
+// caretshow: each answer typed a moment after its pause's caption showed,
+// as a person reads it first.
+void typed_after_each_caption(const recording::Cast& cast, const std::vector<std::string>& answers) {
+  std::size_t pause = 0;
+  bool first_key = true;
+  for (const recording::Event& e : cast.events) {
+    if (e.kind != 'i' || pause >= answers.size()) continue;
+    if (first_key) {
+      const std::string caption = plans::caretshow::kPauses[pause].caption.text;
+      const double shown = first_shown(cast, [&](const Screen& s) { return s.contains(caption); });
+      ASSERT_GE(shown, 0) << caption;
+      EXPECT_GE(e.time - shown, 0.5) << "answer " << pause + 1 << " typed before its caption could be read";
+    }
+    first_key = e.data == "\r";
+    if (first_key) ++pause;
+  }
+}
+
 struct Recorded {
   const char* program;
   double least_length;  // seconds the recording must last at least
+  void (*at_its_pace)(const recording::Cast& cast, const std::vector<std::string>& answers);
 };
 
 void PrintTo(const Recorded& r, std::ostream* os) { *os << r.program; }
@@ -70,6 +116,7 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
   }
   answers.pop_back();  // what follows the last Enter: nothing
   EXPECT_GE(previous, r.least_length);
+  r.at_its_pace(cast, answers);
 
   const programs::Build build = programs::builds().front();
   screen::Options o = build.options(cast.width, cast.height);
@@ -92,7 +139,7 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
 }
 
 // loadbar's bar takes 78 x 80 ms; caretshow waits for three numbers typed.
-const Recorded kRecorded[] = {{"loadbar", 6.24}, {"caretshow", 2.0}};
+const Recorded kRecorded[] = {{"loadbar", 6.24, bar_at_its_pace}, {"caretshow", 2.0, typed_after_each_caption}};
 
 INSTANTIATE_TEST_SUITE_P(Docs, Recording, ::testing::ValuesIn(kRecorded),
                          [](const auto& info) { return std::string(info.param.program); });
