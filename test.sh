@@ -11,8 +11,8 @@ build-windows-x86/), then runs the tests.
 
 Needs CMake 3.25 or later, a C++20 compiler, make, pkg-config, libvterm and
 GoogleTest. GNU screen, tmux, Emacs, QEMU with a static busybox, the C
-library's locale sources, and for Windows MinGW-w64, Wine and Xvfb are the
-test hosts, with MinGW-w64 for 64-bit Windows and Wine's 64-bit part for
+library's locale sources, strace, and for Windows MinGW-w64, Wine and Xvfb
+are the test hosts and tools, with MinGW-w64 for 64-bit Windows and Wine's 64-bit part for
 the 64-bit development zip: each one that is missing is named, and its
 tests are skipped.
 As root with apt-get, whatever is missing is installed first.
@@ -40,7 +40,7 @@ esac
 
 . tools/packages.sh
 require cmake cxx make pkgconf vterm gtest
-want locales screen tmux emacs qemu busybox
+want locales screen tmux emacs qemu busybox strace
 if [ "$windows" = ON ]; then
   want mingw wine xvfb mingw64 wine64
   case " $absent " in

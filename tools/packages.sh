@@ -34,6 +34,7 @@ need_row() {
     locales)  set -- "the C library's locale sources (for a Latin-1 terminal)" locales glibc-locale-source glibc - ;;
     screen)   set -- "GNU screen" screen screen screen screen ;;
     tmux)     set -- "tmux" tmux tmux tmux tmux ;;
+    strace)   set -- "strace" strace strace strace - ;;
     emacs)    set -- "Emacs" emacs-nox emacs-nox emacs-nox emacs ;;
     qemu)     set -- "QEMU for x86-64 (qemu-system-x86_64)" qemu-system-x86 qemu-system-x86 qemu-system-x86 qemu ;;
     busybox)  set -- "a static busybox at /bin/busybox" busybox-static busybox busybox - ;;

@@ -121,24 +121,29 @@ TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
   }
 }
 
-// A pipe read as it comes gets each byte as it is written, nothing held back
-// until the end: the bar's first cell and its last come in different reads,
-// 77 delays apart.
+// To a pipe each bar cell is a write of its own, nothing held back until
+// the end: judged by the writes the program makes, as strace sees them,
+// not by how the pipe is read.
 TEST_P(Loadbar, ToAPipeEachCellGoesOutAtOnce) {
-  std::vector<std::string> reads;
+  if (!screen::installed("strace")) GTEST_SKIP() << "strace is not installed";
   int status = -1;
-  const std::string all =
-      screen::run_plain(GetParam().argv("loadbar"), "", GetParam().options(80, 25), screen::Sink::pipe, &status, &reads);
+  const std::vector<std::string> writes =
+      screen::writes_to_pipe(GetParam().argv("loadbar"), GetParam().options(80, 25), &status);
   EXPECT_EQ(status, 0);
+  if (writes.empty()) GTEST_SKIP() << "strace could not trace the program here";
   const char block = static_cast<char>(kBlock);
-  ASSERT_EQ(std::count(all.begin(), all.end(), block), kBarCells);
-  std::size_t first = reads.size(), last = 0;
-  for (std::size_t r = 0; r < reads.size(); ++r) {
-    if (reads[r].find(block) == std::string::npos) continue;
-    first = std::min(first, r);
-    last = r;
+  std::string all;
+  int cells = 0;
+  for (const std::string& w : writes) {
+    all += w;
+    const auto blocks = std::count(w.begin(), w.end(), block);
+    EXPECT_LE(blocks, 1) << "bar cells held back and written together, after " << cells;
+    cells += static_cast<int>(blocks);
   }
-  EXPECT_LT(first, last) << "the whole bar came in one read of " << reads.size();
+  EXPECT_EQ(cells, kBarCells);
+  std::string bytes;
+  for (const Stroke& s : strokes()) bytes += s.bytes;
+  EXPECT_EQ(all, GetParam().in_file(bytes)) << "the writes are not all the program wrote";
 }
 
 // A VT100 or VT220 has no colours: a light colour shows as bold, and the

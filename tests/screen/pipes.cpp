@@ -6,6 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cstdio>
+
+#include <fstream>
 #include <stdexcept>
 
 #include "scratch.h"
@@ -78,6 +83,66 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
   }
   close(pipe_fds[0]);
   return piped;
+}
+
+namespace {
+
+// Bytes as strace -xx prints them, "\\x41\\x0a", and back.
+std::string to_hex(const std::string& bytes) {
+  std::string printed;
+  for (const char c : bytes) {
+    char hex[5];
+    (void)std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+    printed += hex;
+  }
+  return printed;
+}
+
+std::string from_hex(const std::string& printed) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 3 < printed.size() + 1 && printed.compare(i, 2, "\\x") == 0; i += 4) {
+    bytes += static_cast<char>(std::stoi(printed.substr(i + 2, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, const Options& options, int* status) {
+  const TempDir dir("strace");
+  // The shell notes what its standard output is, then becomes strace,
+  // which logs each process's writes to a file of its own (-ff), each
+  // descriptor with what it refers to (-y), and every byte in hex (-xx),
+  // the descriptor's name too; stopping the program only at its writes.
+  std::vector<std::string> traced = {
+      "/bin/sh", "-c",
+      "out=$(readlink /proc/$$/fd/1); echo \"$out\" > \"$0/stdout\"; "
+      "exec strace --seccomp-bpf -ff -qq -y -xx -s 1000000 -e trace=write -e signal=none -o \"$0/log\" \"$@\"",
+      dir.path()};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  (void)run_plain(traced, "", options, Sink::pipe, status);
+  std::string stdout_is;
+  std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);
+  std::vector<std::string> writes;
+  DIR* logs = opendir(dir.path().c_str());
+  if (logs == nullptr || stdout_is.empty()) return writes;
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(logs)) {
+    if (std::string(e->d_name).rfind("log.", 0) == 0) names.emplace_back(e->d_name);
+  }
+  closedir(logs);
+  // One process writes the program's output; the others write none of it.
+  const std::string to_stdout = "<" + to_hex(stdout_is) + ">, \"";
+  for (const std::string& name : names) {
+    std::ifstream log(dir.path() + "/" + name);
+    for (std::string line; std::getline(log, line);) {
+      const std::size_t at = line.find(to_stdout);
+      if (line.rfind("write(", 0) != 0 || at == std::string::npos) continue;
+      const std::size_t from = at + to_stdout.size();
+      writes.push_back(from_hex(line.substr(from, line.find('"', from) - from)));
+    }
+  }
+  return writes;
 }
 
 Talk talk(const std::vector<std::string>& argv, const Options& options, const std::vector<Turn>& turns) {

@@ -26,6 +26,13 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
                       const Options& options, Sink sink, int* status,
                       std::vector<std::string>* reads = nullptr);
 
+// Runs a program as run_plain does with Sink::pipe, under strace: each
+// write it made to that pipe, in order, whatever process of its made it
+// (Wine writes from a descriptor of its own). The writes are the
+// program's doing, however fast the pipe is read. Empty when strace could
+// not trace it.
+std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, const Options& options, int* status);
+
 // A program's side of a talk through pipes: once its output holds `shown`,
 // `reply` is written to its input.
 struct Turn {
