@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fstream>
 #include <stdexcept>
@@ -120,7 +121,14 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
       "exec strace --seccomp-bpf -ff -qq -y -xx -s 1000000 -e trace=write -e signal=none -o \"$0/log\" \"$@\"",
       dir.path()};
   traced.insert(traced.end(), argv.begin(), argv.end());
-  (void)run_plain(traced, "", options, Sink::pipe, status);
+  // LeakSanitizer stops the program with ptrace to look for leaks, which
+  // a program strace already traces cannot: a sanitized build's leaks are
+  // looked for in every other run.
+  Options under_strace = options;
+  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
+  under_strace.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                             "detect_leaks=0");
+  (void)run_plain(traced, "", under_strace, Sink::pipe, status);
   std::string stdout_is;
   std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);
   std::vector<std::string> writes;
