@@ -29,8 +29,9 @@ DWORD size_set = 0;             // the size last set; 0: not known yet
 bool shape_since_size = false;  // a shape written since the size last changed
 Known shape_moves = unknown;    // whether writing a shape moves the cursor
 
-// CR: back to the start of the row.
-constexpr char CR = '\r';
+// The most cells, from the start of a row, that a repair puts back: a
+// cursor further right than this gets no shape where the shape moves it.
+constexpr SHORT ROW_CELLS_MAX = 512;
 
 // Writes the shape in VT, with VT processing on for that write only. Some
 // consoles take the mode and then print the bytes as text (Wine's console
@@ -42,6 +43,13 @@ constexpr char CR = '\r';
 // out: the size alone is sent, as to a console without VT. (A shape written
 // at the end of a row would spill into the next, which is not put back;
 // the programs never change the cursor there.)
+//
+// Wine's console on a terminal also loses track of where the terminal's
+// cursor stands, by the cells it counted, and moves it from there to
+// repaint what changed, visible or hidden: from the wrong cell, its repaint
+// of the shape's cells would erase text before them. So the repair puts
+// back the row from its start, which Wine reaches with a CR whatever it
+// believes, and the two are in step before any cell of the row is drawn.
 void send_shape(HANDLE console, std::string_view shape) {
   if (shape == shape_set) return;
   if (takes_vt == unknown && !GetConsoleMode(console, &console_mode)) takes_vt = no;
@@ -53,28 +61,25 @@ void send_shape(HANDLE console, std::string_view shape) {
   }
   takes_vt = yes;
   CONSOLE_SCREEN_BUFFER_INFO before{};
-  CHAR_INFO cells[SHAPE_CELLS];
+  CHAR_INFO cells[ROW_CELLS_MAX];
   SMALL_RECT region{};
+  COORD row{};  // the cells from the row's start to the shape's last
   if (shape_moves != no) {
-    bool kept = GetConsoleScreenBufferInfo(console, &before) != 0;
+    bool kept = GetConsoleScreenBufferInfo(console, &before) != 0 &&
+                before.dwCursorPosition.X <= ROW_CELLS_MAX - SHAPE_CELLS;
     if (kept) {
       const COORD at = before.dwCursorPosition;
-      region = SMALL_RECT{at.X, at.Y, static_cast<SHORT>(at.X + SHAPE_CELLS - 1), at.Y};
-      kept = ReadConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region) != 0;
+      row = COORD{static_cast<SHORT>(at.X + SHAPE_CELLS), 1};
+      region = SMALL_RECT{0, at.Y, static_cast<SHORT>(row.X - 1), at.Y};
+      kept = ReadConsoleOutputW(console, cells, row, COORD{0, 0}, &region) != 0;
     }
     if (!kept) {
       SetConsoleMode(console, console_mode);
       return;
     }
   }
-  // Where a shape is known to move the cursor, a CR after it takes the
-  // cursor to the start of its row, which the repair below needs.
-  const bool with_cr = shape_moves == yes;
-  char bytes[SHAPE_CELLS + 1];
-  for (SHORT i = 0; i < SHAPE_CELLS; ++i) bytes[i] = shape[static_cast<std::size_t>(i)];
-  bytes[SHAPE_CELLS] = CR;
   DWORD written = 0;
-  WriteConsoleA(console, bytes, SHAPE_CELLS + (with_cr ? 1 : 0), &written, nullptr);
+  WriteConsoleA(console, shape.data(), SHAPE_CELLS, &written, nullptr);
   SetConsoleMode(console, console_mode);
   shape_set = shape;
   shape_since_size = true;
@@ -92,11 +97,7 @@ void send_shape(HANDLE console, std::string_view shape) {
   // nothing (where that could not be told, putting the cells back does no
   // harm).
   if (shape_moves != no) {
-    // Wine's on a terminal also loses track of where the terminal's cursor
-    // stands, and moves it by what it believes: the start of the row, which
-    // it reaches with a CR, puts the two in step before the cells go back.
-    if (!with_cr) SetConsoleCursorPosition(console, COORD{0, before.dwCursorPosition.Y});
-    WriteConsoleOutputW(console, cells, COORD{SHAPE_CELLS, 1}, COORD{0, 0}, &region);
+    WriteConsoleOutputW(console, cells, row, COORD{0, 0}, &region);
     SetConsoleCursorPosition(console, before.dwCursorPosition);
   }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -95,6 +96,17 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   } else {
     screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
     status = pty.wait_exit(kWholeRun);
+    // The terminal shows what the console holds: no text of the program's
+    // lost on its way there, nor a byte of a request shown.
+    std::ifstream cells(report + ".cells");
+    const screen::Screen& shown = pty.screen();
+    std::string row_text;
+    for (int row = 0; row < 40 && std::getline(cells, row_text); ++row) {
+      std::string on_terminal = shown.row_text(row);
+      on_terminal.erase(on_terminal.find_last_not_of(' ') + 1);
+      EXPECT_EQ(on_terminal, row_text) << "row " << row << " of the terminal, against the console's";
+    }
+    (void)std::remove((report + ".cells").c_str());
   }
   std::ifstream in(report);
   std::stringstream found;

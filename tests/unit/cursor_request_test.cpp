@@ -140,12 +140,12 @@ std::string cell(int col, int row) { return std::to_string(col) + ", " + std::to
 const COORD kAt = fake_windows::Console{}.position;
 const std::string kHere = cell(kAt.X, kAt.Y);
 const std::string kRowStart = cell(0, kAt.Y);
-const std::string kShapeCells = kHere + " to " + cell(kAt.X + static_cast<int>(consola::BLINKING_BLOCK.size()) - 1, kAt.Y);
+// The row from its start to the last cell the shape's bytes cover.
+const std::string kShapeCells = kRowStart + " to " + cell(kAt.X + static_cast<int>(consola::BLINKING_BLOCK.size()) - 1, kAt.Y);
 const std::string kRead = "ReadConsoleOutputW(" + kShapeCells + ")";
 const std::string kReadRefused = kRead + " refused";
 const std::string kPutBack = "WriteConsoleOutputW(" + kShapeCells + ")";
 const std::string kBackHere = "SetConsoleCursorPosition(" + kHere + ")";
-const std::string kToRowStart = "SetConsoleCursorPosition(" + kRowStart + ")";
 
 // Each row lists every call, reads included: what the request learnt once
 // (the mode, the size, whether a shape moves the cursor) is not asked again.
@@ -180,10 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
               "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true,
              true, -1,
-             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kToRowStart, kPutBack,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kPutBack,
               kBackHere, kSize, "SetConsoleCursorInfo(70, shown)",
-              // Known now to move the cursor: a CR takes it to the row's start.
-              kVtOn, kWhere, kRead, "WriteConsoleA(ESC[3 qCR)", kVtOff, kPutBack,
+              kVtOn, kWhere, kRead, kUnderline, kVtOff, kPutBack,
               kBackHere, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         // Cells that cannot be read cannot be put back: no shape goes there,
         // and the cursor stays where the program put it.
@@ -191,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
              {kMode, kVtOn, kWhere, kReadRefused, kVtOff, kSize, "SetConsoleCursorInfo(70, shown)",
               kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}},
         Case{"the cells cannot be read at a later request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 1,
-             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kToRowStart, kPutBack,
+             {kMode, kVtOn, kWhere, kRead, kBlock, kVtOff, kWhere, kPutBack,
               kBackHere, kSize, "SetConsoleCursorInfo(70, shown)",
               kVtOn, kWhere, kReadRefused, kVtOff, "SetConsoleCursorInfo(10, shown)"}, "TT", {10, TRUE}}),
     cases::ByName{});

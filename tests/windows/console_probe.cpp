@@ -9,7 +9,9 @@
 // console API what the console holds: the cursor's size and visibility and
 // its cell, every cell's character and attribute, the title. What it finds
 // wrong goes to the file REPORT, one line each, then "pass" or "fail"; the
-// exit status is 0 only when nothing was wrong. It runs as it is on a real
+// exit status is 0 only when nothing was wrong. The text of the buffer's
+// rows, as UTF-8 with the blanks at their ends left off, goes to
+// REPORT.cells, for a terminal that shows this console to be compared with. It runs as it is on a real
 // Windows console, under Wine on a terminal and in Wine's console window.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -82,6 +84,22 @@ Buffer read_buffer() {
     ReadConsoleOutputW(out, &b.cells[static_cast<size_t>(top) * b.cols], size, COORD{0, 0}, &region);
   }
   return b;
+}
+
+// Each row's text, UTF-8, without the blanks at its end: what a terminal
+// that shows this console must show.
+void write_cells(const Buffer& b, const char* path) {
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return;
+  for (int row = 0; row < b.rows; ++row) {
+    std::wstring text = b.text(0, row, b.cols);
+    text.erase(text.find_last_not_of(L' ') + 1);
+    char bytes[4096] = {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes,
+                                      sizeof bytes, nullptr, nullptr);
+    (void)std::fprintf(file, "%.*s\n", n, bytes);
+  }
+  (void)std::fclose(file);
 }
 
 COORD cursor_cell() {
@@ -373,6 +391,7 @@ int main(int argc, char** argv) {
   if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &status);
   if (status != 0) fail("exit status " + std::to_string(status));
   TerminateProcess(child.hProcess, 1);
+  write_cells(read_buffer(), (std::string(argv[2]) + ".cells").c_str());
   (void)std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
   (void)std::fclose(report);
   return failures == 0 ? 0 : 1;
