@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstdlib>
-
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -132,13 +130,12 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
   std::string stdout_is;
   std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);
   std::vector<std::string> writes;
-  DIR* logs = opendir(dir.path().c_str());
-  if (logs == nullptr || stdout_is.empty()) return writes;
+  if (stdout_is.empty()) return writes;
   std::vector<std::string> names;
-  while (const dirent* e = readdir(logs)) {
-    if (std::string(e->d_name).rfind("log.", 0) == 0) names.emplace_back(e->d_name);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("log.", 0) == 0) names.push_back(name);
   }
-  closedir(logs);
   // One process writes the program's output; the others write none of it.
   const std::string to_stdout = "<" + to_hex(stdout_is) + ">, \"";
   for (const std::string& name : names) {
