@@ -50,9 +50,10 @@ __attribute__((constructor)) void note_console_at_start() {
     attribute_at_start = info.wAttributes;
   }
   cursor_noted = GetConsoleCursorInfo(console, &cursor_at_start) != 0;
-  // An empty title reads as 0 characters, with no error.
-  SetLastError(ERROR_SUCCESS);
-  title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0 || GetLastError() == ERROR_SUCCESS;
+  // A title that reads as empty is none to give back: set, it would take
+  // from a terminal the title it shows for the program (Wine's console on
+  // a terminal reads so, whatever the terminal shows).
+  title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0;
 }
 
 }  // namespace

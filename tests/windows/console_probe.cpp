@@ -321,9 +321,12 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
     fail("the cursor is left with size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden") +
          ", not " + std::to_string(cursor_before.dwSize) + (cursor_before.bVisible ? ", shown" : ", hidden"));
   }
+  // A title that read as empty at the start is none to give back: the
+  // program's own stays.
+  const char* want_title = title_before[0] != '\0' ? title_before : "Invitado";
   char title[256] = {};
   GetConsoleTitleA(title, sizeof title);
-  if (std::strcmp(title, title_before) != 0) fail(std::string("the title is \"") + title + "\", not \"" + title_before + "\"");
+  if (std::strcmp(title, want_title) != 0) fail(std::string("the title is \"") + title + "\", not \"" + want_title + "\"");
 }
 
 }  // namespace

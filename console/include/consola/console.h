@@ -62,7 +62,8 @@ unsigned int GetConsoleOutputCP(void);
 /* Gives the console back what it had when the program started: its own
  * colours, its own cursor, shown, and its title (on a terminal, where it
  * keeps a stack of titles). On Windows, the attribute, the cursor and the
- * title that the console had when the program started. */
+ * title that the console had when the program started (a title that read
+ * as empty then is left as the program set it). */
 void consola_restablecer(void);
 
 /* The console's own output, as caretshow and loadbar write theirs: every
