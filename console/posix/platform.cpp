@@ -297,7 +297,7 @@ using namespace consola;
 extern "C" int SetConsoleTitleA(const char* title) {
   before_request();
   if (output().kind == nullptr || title == nullptr) return FALSE;
-  send(vt::title(title, *output().kind, !title_kept));
+  send(vt::title(title, output(), text_state.code_page, !title_kept));
   title_kept = true;
   return TRUE;
 }

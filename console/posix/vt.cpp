@@ -137,6 +137,32 @@ constexpr LinePiece LINE_PIECES[] = {
 
 constexpr char32_t FULL_BLOCK = U'█';
 
+// ISO-8859-15 is ISO-8859-1 but for eight bytes, which hold the euro sign
+// and letters that French and Finnish need.
+struct Latin9Byte {
+  unsigned char byte;
+  char32_t latin1;  // what ISO-8859-1 has at that byte
+  char32_t latin9;
+};
+constexpr Latin9Byte LATIN9_BYTES[] = {
+    {0xA4, U'¤', U'€'}, {0xA6, U'¦', U'Š'}, {0xA8, U'¨', U'š'}, {0xB4, U'´', U'Ž'},
+    {0xB8, U'¸', U'ž'}, {0xBC, U'¼', U'Œ'}, {0xBD, U'½', U'œ'}, {0xBE, U'¾', U'Ÿ'},
+};
+
+// The byte a Latin character set has for a character beyond ASCII, or 0.
+// Neither has one for a C1 control.
+unsigned char latin_byte(char32_t c, Glyphs set) {
+  if (set == Glyphs::latin9) {
+    for (const Latin9Byte& b : LATIN9_BYTES) {
+      if (c == b.latin9) return b.byte;
+      if (c == b.latin1) return 0;
+    }
+  }
+  return c >= 0xA0 && c <= 0xFF ? static_cast<unsigned char>(c) : 0;
+}
+
+bool is_latin(Glyphs glyphs) { return glyphs == Glyphs::latin1 || glyphs == Glyphs::latin9; }
+
 // The DEC piece for a character, or 0; only the glyph itself when `exact`.
 char dec_line_piece(char32_t c, bool exact) {
   for (const LinePiece& p : LINE_PIECES) {
@@ -233,6 +259,13 @@ void append_character(Bytes& out, char32_t c, const Output& to, int pen) {
     append_utf8(out, c);
     return;
   }
+  if (is_latin(to.glyphs)) {
+    const unsigned char byte = latin_byte(c, to.glyphs);
+    if (byte != 0) {
+      out.append(static_cast<char>(byte));
+      return;
+    }
+  }
   if (to.glyphs == Glyphs::line_set_utf8) {
     const char piece = c == FULL_BLOCK ? G1_FULL_BLOCK : dec_line_piece(c, true);
     if (piece != 0) {
@@ -286,13 +319,48 @@ bool is_named(std::string_view codeset, std::string_view name) {
                     [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-void append_sanitised(Bytes& out, std::string_view text) {
-  // Only printable ASCII: a control byte could end the sequence early and
-  // start another, and bytes above 127 could be C1 controls or the start of
-  // one in the terminal's encoding.
+// The next character of UTF-8 text, from `at` on, which it passes; ? for
+// a byte that starts none or a character cut short.
+char32_t next_utf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  const int more = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (more < 0) return U'?';
+  char32_t c = lead & (0x3F >> more);
+  for (int i = 0; i < more; ++i, ++at) {
+    if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return U'?';
+    c = (c << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
+  }
+  return c;
+}
+
+// A title as the terminal reads characters, with no control character: a
+// control byte could end the sequence early and start another, and C1
+// controls do the same where a terminal reads them.
+void append_title_text(Bytes& out, std::string_view text, const Output& to, unsigned code_page) {
+  const bool reads_utf8 = to.glyphs == Glyphs::utf8 || to.glyphs == Glyphs::line_set_utf8;
+  // Two titles of TITLE_MAX characters, each of up to four bytes, would
+  // not fit a request's bytes: each stops, at a whole character, short of
+  // a share of them that leaves room for the other and the sequences.
+  const std::size_t last = out.size + Bytes::capacity / 2 - 16;
   std::size_t kept = 0;
-  for (char c : text) {
-    if (c >= 0x20 && c < 0x7F && kept++ < TITLE_MAX) out.append(c);
+  for (std::size_t at = 0; at < text.size() && kept < TITLE_MAX;) {
+    const char32_t c = code_page == CP_UTF8 ? next_utf8(text, at)
+                                            : character(static_cast<unsigned char>(text[at++]), code_page);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+    Bytes shown;
+    if (c < 0x80) {
+      shown.append(static_cast<char>(c));
+    } else if (reads_utf8) {
+      append_utf8(shown, c);
+    } else if (is_latin(to.glyphs) && latin_byte(c, to.glyphs) != 0) {
+      shown.append(static_cast<char>(latin_byte(c, to.glyphs)));
+    } else {
+      shown.append('?');
+    }
+    if (out.size + shown.size > last) break;
+    out.append(shown);
+    ++kept;
   }
 }
 
@@ -336,7 +404,15 @@ Glyphs glyphs_for(bool is_terminal, const Kind* kind, std::string_view codeset) 
       is_named(codeset, "CP850")) {
     return Glyphs::byte;
   }
-  return kind != nullptr ? Glyphs::line_set : Glyphs::byte;
+  if (kind == nullptr) return Glyphs::byte;
+  // glibc's names, and the BSDs' and macOS's, of the two Latin sets.
+  for (std::string_view name : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1"}) {
+    if (is_named(codeset, name)) return Glyphs::latin1;
+  }
+  for (std::string_view name : {"ISO-8859-15", "ISO8859-15", "ISO_8859-15", "LATIN-9", "LATIN9"}) {
+    if (is_named(codeset, name)) return Glyphs::latin9;
+  }
+  return Glyphs::line_set;
 }
 
 // The first `n` characters of `s`, or all of it: string_view's own substr
@@ -427,17 +503,18 @@ Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind) {
   return out;
 }
 
-Bytes title(std::string_view text, const Kind& kind, bool first) {
+Bytes title(std::string_view text, const Output& to, unsigned code_page, bool first) {
   Bytes out;
+  const Kind& kind = *to.kind;
   if (kind.window_title) {
     if (first && kind.title_stack) out.append(PUSH_TITLE);
     out.append(OSC_TITLE);
-    append_sanitised(out, text);
+    append_title_text(out, text, to, code_page);
     out.append(ST);
   }
   if (kind.screen_title) {
     out.append(SCREEN_TITLE);
-    append_sanitised(out, text);
+    append_title_text(out, text, to, code_page);
     out.append(ST);
   }
   return out;
@@ -481,7 +558,8 @@ std::size_t build_text(std::string_view bytes, const Output& to, TextState& stat
   for (; taken < bytes.size() && out.room() >= WIDEST_GLYPH_BYTES; ++taken) {
     const char c = bytes[taken];
     const auto byte = static_cast<unsigned char>(c);
-    const bool decoding = state.code_page == CP_UTF8 && to.glyphs == Glyphs::line_set && to.kind != nullptr;
+    const bool decoding =
+        state.code_page == CP_UTF8 && (to.glyphs == Glyphs::line_set || is_latin(to.glyphs)) && to.kind != nullptr;
     if (decoding && (byte >= 128 || state.awaited > 0)) {
       if (byte >= 128) {
         append_decoded(out, byte, to, state);

@@ -96,6 +96,8 @@ enum class Glyphs {
   byte,           // as the bytes written: a code page 437 or 850 terminal, or a plain file
   line_set,       // ASCII only: the kind's line set for line pieces and the block, ? for the rest
   line_set_utf8,  // the kind's line set for the pieces it has, UTF-8 for the rest
+  latin1,         // ISO-8859-1: its own characters as its bytes, the rest as line_set
+  latin9,         // ISO-8859-15, the same
 };
 
 // Standard output as the console sees it, decided once at start.
@@ -123,10 +125,14 @@ Bytes move_to(int x, int y);
 // the cursor stays as it was. See cursor_info in vt.cpp for the shapes.
 Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind);
 
-// At most this many characters of a title are shown. The first title of a
-// run keeps the terminal's own on its stack first, where it has one.
+// At most this many characters of a title are shown. Its bytes are read
+// as text is, by the output code page, and sent as the terminal reads
+// characters, with no control character among them (? for one it cannot
+// show, or for a byte that is no UTF-8). The first title of a run keeps
+// the terminal's own on its stack first, where it has one. `to` is a
+// terminal's: its kind is not null.
 constexpr std::size_t TITLE_MAX = 200;
-Bytes title(std::string_view text, const Kind& kind, bool first);
+Bytes title(std::string_view text, const Output& to, unsigned code_page, bool first);
 
 // Text attribute: foreground colour in bits 0..3, background in bits 4..7.
 Bytes attribute(std::uint16_t attr, const Kind& kind);

@@ -16,6 +16,8 @@
  *   guest titulos  restores with no title set, and after one title and after
  *                  two: each gives back the terminal's own title, and only
  *                  it; then "listo"
+ *   guest acentos CP  the title "Menú" in the bytes of output code page CP
+ *                  (437 or 65001), then "listo"
  *   guest sin-locale  the library's calls in a program that never chose a
  *                  locale: it is still in "C" afterwards, whatever the
  *                  environment says ("bien", exit status 0; 3 otherwise)
@@ -81,6 +83,13 @@ int main(int argc, char** argv) {
     check(set != NULL && strcmp(set, "C") == 0, "el locale dejó de ser C");
     if (!wrong) printf("bien");
     return wrong ? 3 : 0;
+  }
+  if (argc > 2 && strcmp(argv[1], "acentos") == 0) {
+    const int utf8 = strcmp(argv[2], "65001") == 0;
+    SetConsoleOutputCP(utf8 ? 65001 : 437);
+    SetConsoleTitleA(utf8 ? "Men\xc3\xba" : "Men\xa3");
+    consola_puts("listo");
+    return 0;
   }
   if (argc > 1 && strcmp(argv[1], "titulos") == 0) {
     consola_restablecer();

@@ -118,6 +118,17 @@ TEST_P(Guest, LeavesALocaleNeverChosenInC) {
   EXPECT_EQ(pty.wait_exit(), 0) << "on a terminal: " << pty.transcript();
 }
 
+// A title with an accent, in the bytes of code page 437 and of 65001, as
+// a UTF-8 terminal shows it: "Menú" either way.
+TEST_P(Guest, SetsATitleWithAnAccentInEachCodePage) {
+  for (const char* code_page : {"437", "65001"}) {
+    SCOPED_TRACE(code_page);
+    Pty pty({GetParam().path, "acentos", code_page}, programs::builds().front().options(80, 25));
+    ASSERT_EQ(pty.wait_exit(), 0);
+    EXPECT_EQ(pty.screen().title(), "Menú");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, Guest, ::testing::ValuesIn(guests()), cases::ByName{});
 
 // The learner's box and accents on an xterm-compatible terminal: as

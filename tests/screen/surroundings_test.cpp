@@ -71,6 +71,7 @@ bool have_locale(const char* name) {
 struct Sent {
   bool text_only = false;   // no sequence at all: a dumb or unnamed terminal
   bool ascii_only = false;  // no byte above 127: a terminal that is not UTF-8, or the Linux console's line set
+  bool latin1_only = false; // only bytes of ISO-8859-1: none of 128 to 159, its C1 controls
   bool vt100_sgr = false;   // SGR 0, 1, 4, 5 and 7 only, all a VT100 knows
 };
 
@@ -125,6 +126,9 @@ TEST_P(OnATerminal, EndsWellAndSendsOnlyItsOwnSequences) {
   if (s.sent.ascii_only) {
     for (unsigned char c : pty.transcript()) ASSERT_LT(c, 128) << "non-ASCII to a " << s.lang << " terminal";
   }
+  if (s.sent.latin1_only) {
+    for (unsigned char c : pty.transcript()) ASSERT_TRUE(c < 128 || c >= 160) << "byte " << int{c} << " to a " << s.lang << " terminal";
+  }
 }
 
 std::vector<Surroundings> surroundings() {
@@ -141,7 +145,7 @@ std::vector<Surroundings> surroundings() {
         {"TERM dumb", program, 80, 25, "dumb", "C.UTF-8", true, {.text_only = true}},
         {"TERM unset", program, 80, 25, "", "C.UTF-8", true, {.text_only = true}},
         {"LANG C", program, 80, 25, "xterm-256color", "C", true, {.ascii_only = true}},
-        {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1, true, {.ascii_only = true}},
+        {"Latin-1 locale", program, 80, 25, "xterm-256color", kLatin1, true, {.latin1_only = true}},
         {"without ONLCR", program, 80, 25, "xterm-256color", "C.UTF-8", false},
         {"TERM linux", program, 80, 25, "linux", "C.UTF-8", true, {.ascii_only = true}},
         {"TERM linux, LANG C", program, 80, 25, "linux", "C", true, {.ascii_only = true}},

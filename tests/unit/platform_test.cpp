@@ -297,6 +297,23 @@ const SentRow kSent[] = {
        consola_putchar(0xc4);
      },
      "??|?\x1b(0q\x1b(B"},
+    // A terminal whose locale is Latin-1 or Latin-9, named where it is not
+    // installed: the characters its set has as their bytes, in the title
+    // too; the rest by the line set.
+    {"xterm in Latin-1", "xterm", "xx_XX.ISO-8859-1",
+     [] {
+       SetConsoleTitleA("Men\xa3");
+       consola_printf("A\xa4o \xc4|");
+       (void)SetConsoleOutputCP(65001);
+       consola_printf("\u00bfQu\u00e9? \u20ac");
+     },
+     "\x1b[22;2t\x1b]2;Men\xfa\x1b\\A\xf1o \x1b(0q\x1b(B|\xbfQu\xe9? ?"},
+    {"xterm in Latin-9", "xterm", "xx_XX.ISO-8859-15@euro",
+     [] {
+       (void)SetConsoleOutputCP(65001);
+       consola_printf("5 \u20ac \u00a4");
+     },
+     "5 \xa4 ?"},
 };
 
 const SentRow* sent_row = nullptr;

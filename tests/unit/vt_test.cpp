@@ -55,7 +55,13 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
       {true, "xterm", "ibm850", "xterm-compatible", Glyphs::byte},
       {true, "xterm", "UTF8", "xterm-compatible", Glyphs::utf8},
       {true, "xterm", "ANSI_X3.4-1968", "xterm-compatible", Glyphs::line_set},
-      {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::line_set},
+      // The Latin sets, by glibc's names and the BSDs'.
+      {true, "xterm", "ISO-8859-1", "xterm-compatible", Glyphs::latin1},
+      {true, "xterm", "ISO8859-1", "xterm-compatible", Glyphs::latin1},
+      {true, "xterm", "ISO-8859-15", "xterm-compatible", Glyphs::latin9},
+      {true, "xterm", "ISO8859-15", "xterm-compatible", Glyphs::latin9},
+      {true, "xterm", "ISO-8859-2", "xterm-compatible", Glyphs::line_set},
+      {true, "linux", "ISO-8859-1", "Linux console", Glyphs::line_set},
       {true, "linux", "UTF-8", "Linux console", Glyphs::line_set_utf8},
       {true, "linux", "ANSI_X3.4-1968", "Linux console", Glyphs::line_set},
       {true, "linux", "IBM437", "Linux console", Glyphs::line_set},
@@ -168,7 +174,7 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     EXPECT_EQ(vt::cursor_info(70, true, kind), c.wide);
     EXPECT_EQ(vt::cursor_info(10, true, kind), c.narrow);
     EXPECT_EQ(vt::cursor_info(10, false, kind), c.hidden);
-    EXPECT_EQ(vt::title("Cambios", kind, false), c.title);
+    EXPECT_EQ(vt::title("Cambios", vt::Output{&kind, true, vt::Glyphs::utf8}, vt::CP437, false), c.title);
     EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
     EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
     EXPECT_EQ(vt::attribute(0x9F, kind), c.bright_back);
@@ -255,15 +261,55 @@ TEST(Title, NoControlCharacterReachesTheTerminal) {
       {"a\x07" "b", "ab"},                            // BEL would end it
       {"x\x1b\\\x1b]0;evil\x07", "x\\]0;evil"},      // ST, then a new OSC
       {"tab\there\nnew\x7f", "tabherenew"},           // C0 and DEL
-      {"c1\xc2\x9c" "end\x9c", "c1end"},              // C1, raw or UTF-8
+      {"c1\xc2\x9c" "end\xc2\x85", "c1end"},          // C1, in UTF-8
       {"~ !", "~ !"},
       {std::string(500, 't'), std::string(200, 't')},  // cut to its first 200, not dropped
   };
+  const vt::Output utf8{&xterm(), true, vt::Glyphs::utf8};
+  const vt::Output screen{&vt::kind_for("screen"), true, vt::Glyphs::utf8};
   for (const Case& c : cases) {
     const std::string osc = "\x1b]2;" + c.shown + "\x1b\\";
-    EXPECT_EQ(vt::title(c.text, xterm(), false), osc);
+    EXPECT_EQ(vt::title(c.text, utf8, vt::CP_UTF8, false), osc);
     // GNU screen's own title is as clean.
-    EXPECT_EQ(vt::title(c.text, vt::kind_for("screen"), false), osc + "\x1bk" + c.shown + "\x1b\\");
+    EXPECT_EQ(vt::title(c.text, screen, vt::CP_UTF8, false), osc + "\x1bk" + c.shown + "\x1b\\");
+  }
+}
+
+// A title's bytes are characters of the output code page, as text's are,
+// and go out as the terminal reads characters: "Menú" in each code page,
+// to a UTF-8 terminal, a Latin-1 one and an ASCII one.
+TEST(Title, ItsAccentsAreTheCodePagesAndGoOutAsTheTerminalReadsThem) {
+  struct Case {
+    const char* name;
+    unsigned code_page;
+    std::string text;
+    vt::Glyphs terminal;
+    std::string shown;
+  } cases[] = {
+      {"UTF-8 to UTF-8", vt::CP_UTF8, "Men\u00fa", vt::Glyphs::utf8, "Men\u00fa"},
+      {"437 to UTF-8", vt::CP437, "Men\xa3", vt::Glyphs::utf8, "Men\u00fa"},
+      {"850 to UTF-8", vt::CP850, "\xb5rbol \xa3", vt::Glyphs::utf8, "\u00c1rbol \u00fa"},
+      {"437's box to UTF-8", vt::CP437, "\xc9\xcd", vt::Glyphs::utf8, "\u2554\u2550"},
+      {"437 to Latin-1", vt::CP437, "Men\xa3", vt::Glyphs::latin1, "Men\xfa"},
+      {"UTF-8 to Latin-9, the euro", vt::CP_UTF8, "5 \u20ac", vt::Glyphs::latin9, "5 \xa4"},
+      {"UTF-8 to ASCII", vt::CP_UTF8, "Men\u00fa", vt::Glyphs::line_set, "Men?"},
+      {"a byte that is no UTF-8, and one cut short", vt::CP_UTF8, "a\xff" "b\xc3", vt::Glyphs::utf8, "a?b?"},
+      {"UTF-8 of 4 bytes", vt::CP_UTF8, "\U0001F600!", vt::Glyphs::utf8, "\U0001F600!"},
+      // As many whole characters as fit the request's bytes.
+      {"long in UTF-8", vt::CP_UTF8, [] {
+         std::string t;
+         for (int i = 0; i < 200; ++i) t += "\u2500";
+         return t;
+       }(), vt::Glyphs::utf8, [] {
+         std::string t;
+         for (int i = 0; i < 80; ++i) t += "\u2500";
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vt::Output to{&xterm(), true, c.terminal};
+    EXPECT_EQ(vt::title(c.text, to, c.code_page, false), "\x1b]2;" + c.shown + "\x1b\\");
   }
 }
 
@@ -356,6 +402,32 @@ TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
 
 // The Linux console's line pieces go through G1 and come back to G0, which
 // libvterm reads as the console does for every piece but the block.
+// A Latin-1 or Latin-9 terminal gets each character its set has as its
+// byte, whichever code page wrote it; what the set lacks (the lines, the
+// block) goes by the line set, and anything else is ?.
+TEST(Text, ALatinTerminalGetsTheBytesOfItsSet) {
+  struct Case {
+    const char* name;
+    vt::Glyphs set;
+    unsigned code_page;
+    std::string written;
+    std::string sent;
+  } cases[] = {
+      {"437's letters", vt::Glyphs::latin1, vt::CP437, "A\xa4o \xa8\xad\xa0", "A\xf1o \xbf\xa1\xe1"},
+      {"850's capitals", vt::Glyphs::latin1, vt::CP850, "\xb5rbol \xd6", "\xc1rbol \xcd"},
+      {"UTF-8", vt::Glyphs::latin1, vt::CP_UTF8, "A\u00f1o \u00bf\u00a1", "A\xf1o \xbf\xa1"},
+      {"a line piece and the block", vt::Glyphs::latin1, vt::CP437, "\xc4\xdb",
+       "\x1b(0q\x1b(B\x1b[7m \x1b[27m"},
+      {"what neither has", vt::Glyphs::latin1, vt::CP_UTF8, "\u20ac\u0152", "??"},
+      {"the euro in Latin-9", vt::Glyphs::latin9, vt::CP_UTF8, "\u20ac\u0152\u00f1", "\xa4\xbc\xf1"},
+      {"what Latin-9 put the euro in place of", vt::Glyphs::latin9, vt::CP_UTF8, "\u00a4\u00bd", "??"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text(c.written, vt::Output{&xterm(), true, c.set}, vt::NO_PEN, c.code_page), c.sent);
+  }
+}
+
 TEST(Text, TheG1LineSetShiftsBackAfterEachPiece) {
   const vt::Output linux{&vt::kind_for("linux"), true, vt::Glyphs::line_set};
   for (const GlyphCase& g : kGlyphs) {
