@@ -31,6 +31,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "crt.h"
@@ -101,14 +102,15 @@ bool write_all(std::string_view bytes) {
 }
 
 // A pipe whose reader has gone must not kill the program, nor may the
-// program's own disposition of SIGPIPE change: the signal is blocked for
-// the write, and one the write raised is taken before the mask is put
+// program's own disposition of SIGPIPE change: the signal is blocked while
+// `writes` runs, and one its writes raised is taken before the mask is put
 // back, in the writing thread only. One that was already pending stays
-// for the program. (A terminal
-// raises no SIGPIPE, so there the write goes out alone.)
-void send(std::string_view bytes) {
+// for the program. (A terminal raises no SIGPIPE, so there the writes go
+// out alone.) `writes` returns false when the reader has gone.
+template <class Writes>
+void guarded(Writes writes) {
   if (output().crlf_line_ends) {
-    (void)write_all(bytes);
+    (void)writes();
     return;
   }
   sigset_t pipe_signal;
@@ -119,11 +121,15 @@ void send(std::string_view bytes) {
   (void)pthread_sigmask(SIG_BLOCK, &pipe_signal, &mask);
   (void)sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-  if (!write_all(bytes) && !was_pending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+  if (!writes() && !was_pending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
     int taken = 0;
     (void)sigwait(&pipe_signal, &taken);
   }
   (void)pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+}
+
+void send(std::string_view bytes) {
+  guarded([bytes] { return write_all(bytes); });
 }
 
 // What text leaves for the text after it: the attribute last applied (a
@@ -134,13 +140,30 @@ vt::TextState text_state;
 // Whether the first title has been sent: it keeps the terminal's own.
 bool title_kept = false;
 
-// Text, built a piece at a time into a buffer of fixed size.
-void send_text(std::string_view bytes) {
-  while (!bytes.empty()) {
-    vt::Bytes piece;
-    bytes.remove_prefix(vt::build_text(bytes, output(), text_state, piece));
-    send(piece);
-  }
+// The text of one call, and its line end: built a piece at a time, and
+// sent as one write where it fits a buffer of fixed size (the heap stays
+// out of it), under one guard.
+void send_text(std::string_view text, std::string_view line_end = {}) {
+  guarded([&] {
+    char buffer[4096];
+    std::size_t used = 0;
+    bool reader_there = true;
+    auto flush = [&] {
+      reader_there = reader_there && write_all(std::string_view(buffer, used));
+      used = 0;
+    };
+    for (std::string_view part : {text, line_end}) {
+      while (!part.empty()) {
+        vt::Bytes piece;
+        part.remove_prefix(vt::build_text(part, output(), text_state, piece));
+        if (used + piece.size > sizeof buffer) flush();
+        std::memcpy(buffer + used, piece.data, piece.size);
+        used += piece.size;
+      }
+    }
+    flush();
+    return reader_there;
+  });
 }
 
 // Standard input, read as the C runtime's stream would be: through a buffer
@@ -238,8 +261,7 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
 namespace crt {
 
 int puts(const char* text) {
-  send_text(text);
-  send_text("\n");
+  send_text(text, "\n");
   return 0;
 }
 

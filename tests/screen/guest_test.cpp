@@ -118,6 +118,30 @@ TEST_P(Guest, LeavesALocaleNeverChosenInC) {
   EXPECT_EQ(pty.wait_exit(), 0) << "on a terminal: " << pty.transcript();
 }
 
+// consola_puts sends its text and its line end in one write, to a pipe and
+// to a terminal: a reader never sees the one without the other, and the
+// call costs one system call (two writes of it are two guards, too).
+TEST_P(Guest, PutsItsTextAndLineEndInOneWrite) {
+  for (const bool on_terminal : {false, true}) {
+    SCOPED_TRACE(on_terminal ? "terminal" : "pipe");
+    const screen::TempFile log("stand-in-writes");
+    Options o = programs::builds().front().options(80, 25);
+    screen::use_stand_ins(o, log.path());
+    if (on_terminal) {
+      Pty pty({GetParam().path, "tubo"}, o);
+      ASSERT_EQ(pty.wait_exit(), 0);
+    } else {
+      int status = -1;
+      (void)screen::run_plain({GetParam().path, "tubo"}, "", o, screen::Sink::pipe, &status);
+      ASSERT_EQ(status, 0);
+    }
+    long long exit_at = -1;
+    const std::vector<screen::Written> writes = screen::read_stand_in_log(log.path(), &exit_at);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front().bytes, on_terminal ? "uno\r\n" : "uno\n");
+  }
+}
+
 // A title with an accent, in the bytes of code page 437 and of 65001, as
 // a UTF-8 terminal shows it: "Menú" either way.
 TEST_P(Guest, SetsATitleWithAnAccentInEachCodePage) {
