@@ -1,6 +1,11 @@
 // The runtime services on Windows: the C runtime's own, with standard output
 // flushed after every write, so no text is held back past the console call
-// that follows it.
+// that follows it. Where standard output is a console, the library's own
+// output (consola_puts, consola_printf, consola_putchar: both programs')
+// goes to it with WriteConsoleA, which the console reads in its output
+// code page, as Windows reads every write; Wine's msvcrt would read the C
+// runtime's writes in the ANSI code page (1252), and show a box as ÉÍ».
+// The formatting stays msvcrt's; files and pipes get the C runtime's bytes.
 //
 // Only what every MinGW runtime has, so that the compilers of older IDEs
 // link the library too: msvcrt.dll's and KERNEL32.dll's own exports. The
@@ -13,6 +18,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <consola/console.h>
 
@@ -24,6 +30,9 @@
 #define CONSOLA_TEXT(x) #x
 #define CONSOLA_SYMBOL(prefix, name) CONSOLA_TEXT(prefix) name
 extern "C" int msvcrt_vprintf(const char* format, va_list args) __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "vprintf"));
+extern "C" int msvcrt_vsnprintf(char* buffer, std::size_t count, const char* format, va_list args)
+    __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "_vsnprintf"));
+extern "C" int msvcrt_vscprintf(const char* format, va_list args) __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "_vscprintf"));
 
 namespace consola {
 
@@ -56,6 +65,36 @@ __attribute__((constructor)) void note_console_at_start() {
   title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0;
 }
 
+// Whether standard output is a console, asked once: the programs never
+// change it.
+HANDLE console_output() {
+  static const HANDLE console = [] {
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return GetConsoleMode(h, &mode) ? h : nullptr;
+  }();
+  return console;
+}
+
+// Text to the console, each line end as CR LF, as the C runtime's text
+// mode sends it: a console left without its automatic return still starts
+// the next line at column 0.
+void write_console(HANDLE console, const char* text, std::size_t size) {
+  char chunk[512];
+  std::size_t used = 0;
+  auto flush = [&] {
+    DWORD written = 0;
+    if (used != 0) WriteConsoleA(console, chunk, static_cast<DWORD>(used), &written, nullptr);
+    used = 0;
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    if (used + 2 > sizeof chunk) flush();
+    if (text[i] == '\n') chunk[used++] = '\r';
+    chunk[used++] = text[i];
+  }
+  flush();
+}
+
 }  // namespace
 
 void before_request() {
@@ -65,18 +104,57 @@ void before_request() {
 namespace crt {
 
 int puts(const char* text) {
+  if (HANDLE console = console_output()) {
+    write_console(console, text, std::strlen(text));
+    write_console(console, "\n", 1);
+    return 0;
+  }
   int result = std::puts(text);
   (void)std::fflush(standard_output());
   return result;
 }
 
+// To a console, formatted by msvcrt into a buffer of fixed size; only text
+// longer than it takes memory from the heap, and when there is none, what
+// fits goes out.
 int vprintf(const char* format, va_list args) {
-  int result = msvcrt_vprintf(format, args);
-  (void)std::fflush(standard_output());
-  return result;
+  HANDLE console = console_output();
+  if (console == nullptr) {
+    int result = msvcrt_vprintf(format, args);
+    (void)std::fflush(standard_output());
+    return result;
+  }
+  char fixed[4096];
+  va_list count_args;
+  va_list again;
+  va_copy(count_args, args);
+  va_copy(again, args);
+  int length = msvcrt_vsnprintf(fixed, sizeof fixed, format, args);  // -1 where it does not fit
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof fixed) {
+    length = msvcrt_vscprintf(format, count_args);
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): may fail, unlike new
+    char* whole = length < 0 ? nullptr : static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (whole != nullptr) {
+      (void)msvcrt_vsnprintf(whole, static_cast<std::size_t>(length) + 1, format, again);
+      write_console(console, whole, static_cast<std::size_t>(length));
+      std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
+    } else if (length >= 0) {
+      write_console(console, fixed, sizeof fixed - 1);
+    }
+  } else {
+    write_console(console, fixed, static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  va_end(count_args);
+  return length;
 }
 
 int putchar(int byte) {
+  const char c = static_cast<char>(byte);
+  if (HANDLE console = console_output()) {
+    write_console(console, &c, 1);
+    return static_cast<unsigned char>(c);
+  }
   int result = std::putchar(byte);
   (void)std::fflush(standard_output());
   return result;

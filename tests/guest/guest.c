@@ -6,7 +6,8 @@
  *
  *   guest          on a terminal: "AB" on row 0 and "CDEFG" on row 1, a line
  *                  of wide text on row 3, then "bien" (or what is wrong), and
- *                  "fin" at (0, 6) after consola_restablecer
+ *                  "fin" at (0, 6) after consola_restablecer (on Windows, with
+ *                  the C runtime's putchar(218) at (0, 5) before it)
  *   guest tubo     the library's own output alone, for a pipe whose reader
  *                  has gone: exit status 0 when nothing of the program's
  *                  changed, 3 otherwise
@@ -151,6 +152,11 @@ int main(int argc, char** argv) {
 #endif
   if (!wrong) printf("bien");
   consola_restablecer();
+#ifdef _WIN32
+  /* The C runtime's own putchar of a byte above 127, as it shows. */
+  gotoxy(0, 5);
+  putchar(218);
+#endif
   gotoxy(0, 6);
   printf("fin");
   fflush(stdout);

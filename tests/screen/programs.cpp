@@ -43,19 +43,11 @@ char32_t Build::fill() const { return is_wine() ? U' ' : U'.'; }
 
 Build::Glyph Build::glyph(unsigned char byte, const std::string& lang) const {
   if (byte < 128) return {byte, false};
-  // Wine's msvcrt decodes what putchar writes with the ANSI code page (1252),
-  // not the console's output code page (437): 218 shows as 'Ú', not '┌'. An
-  // ASCII terminal gets the nearest ASCII letter of that.
-  if (is_wine()) {
-    if (lang != "C") return {byte, false};
-    switch (byte) {
-      case 218: case 217: case 219: return {U'U', false};  // Ú Ù Û
-      case 192: case 196: return {U'A', false};            // À Ä
-      case 179: return {U'3', false};                      // ³
-      default: return {U'?', false};                       // ¿ and the rest
-    }
-  }
-  const char32_t shown = cp437(byte);  // the POSIX console's own rendition
+  // The console reads the library's output in its output code page, 437:
+  // Wine's console shows the character itself on a UTF-8 terminal, and ?
+  // on an ASCII one.
+  const char32_t shown = cp437(byte);
+  if (is_wine()) return {lang == "C" ? U'?' : shown, false};
   // A terminal that is not UTF-8 gets DEC line pieces, and the block as a
   // reverse-video space.
   if (lang == "C" && shown == U'█') return {U' ', true};

@@ -222,15 +222,24 @@ void caretshow(HANDLE process, int cols, int rows) {
   expect_buffer(read_buffer(), want, "at the end: ");
 }
 
-// How a code page 437 byte that msvcrt's putchar writes shows in a cell:
-// decoded in the console's output code page, as Windows does. Wine's msvcrt
-// decodes it in the ANSI code page instead (218 shows as U+00DA, not
-// U+250C), which no setting changes; under Wine that is what is expected.
+// How a byte that the library's own output writes shows in a cell: in the
+// console's output code page, as Windows reads every write.
 wchar_t glyph(unsigned char byte) {
-  static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
   wchar_t shown = L'?';
   char c = static_cast<char>(byte);
-  MultiByteToWideChar(wine ? GetACP() : GetConsoleOutputCP(), 0, &c, 1, &shown, 1);
+  MultiByteToWideChar(GetConsoleOutputCP(), 0, &c, 1, &shown, 1);
+  return shown;
+}
+
+// How a byte that msvcrt's own putchar writes shows: the same on Windows;
+// Wine's msvcrt decodes it in the ANSI code page instead (218 shows as
+// U+00DA, not U+250C), which no setting changes.
+wchar_t c_runtime_glyph(unsigned char byte) {
+  static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  if (!wine) return glyph(byte);
+  wchar_t shown = L'?';
+  char c = static_cast<char>(byte);
+  MultiByteToWideChar(GetACP(), 0, &c, 1, &shown, 1);
   return shown;
 }
 
@@ -310,6 +319,7 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
   want.put(0, 0, L"AB");
   want.put(0, 1, L"CDEFG");
   want.put(0, 4, L"bien", 0x1E);  // yellow on blue
+  want.put(0, 5, std::wstring(1, c_runtime_glyph(218)));  // plain putchar, after consola_restablecer
   want.put(0, 6, L"fin");         // in the attribute the console had
   expect_buffer(read_buffer(), want, "");
   CONSOLE_SCREEN_BUFFER_INFO info;
