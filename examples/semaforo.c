@@ -24,8 +24,7 @@ int main(void) {
   delay(1000);
   luz(6, 10, "verde: adelante  ");
   delay(1000);
-  textcolor(7);
-  cursor_cambiar(25);
   gotoxy(0, 8);
+  consola_restablecer(); /* the terminal's own colours, cursor and title back */
   return 0;
 }

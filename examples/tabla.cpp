@@ -14,7 +14,7 @@ int main() {
     std::cout << "7 x " << i << " = " << 7 * i;
     delay(100);
   }
-  textcolor(7);
+  consola_restablecer();  // the terminal's own colours back, for "Listo." and what follows
   gotoxy(0, 14);
   std::cout << "Listo.\n";
   return 0;

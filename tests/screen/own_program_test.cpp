@@ -165,7 +165,9 @@ TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
 }
 
 // The examples (examples/), built against the installed library: each
-// caption at its cell, in its colour.
+// caption at its cell, in its colour, and at the end the terminal given
+// back, as a program of one's own should leave it: its own colours for
+// what comes next, and its cursor shown.
 TEST(InstalledExamples, DrawTheirScreens) {
   const std::string installed = INSTALLED_DIR;
   if (installed.empty()) GTEST_SKIP() << "no installed tree in this build";
@@ -194,6 +196,10 @@ TEST(InstalledExamples, DrawTheirScreens) {
       Pty pty({path}, o);
       ASSERT_EQ(pty.wait_exit(), 0);
       shown[c.program] = pty.transcript();
+      const screen::Screen end = pty.screen();
+      EXPECT_EQ(end.pen_fg(), screen::kDefault) << "the program's colour left for what comes next";
+      EXPECT_EQ(end.pen_bg(), screen::kDefault);
+      EXPECT_TRUE(end.cursor_visible());
     }
     const screen::Screen s(o.cols, o.rows, o.before + shown[c.program]);
     for (int i = 0; c.text[i] != '\0'; ++i) {

@@ -15,6 +15,10 @@
  * The library leaves the program's own as it is: its locale, its signal
  * dispositions and mask, its stdio buffers (it only sends what stdout
  * holds). It needs the C library only.
+ *
+ * At its end, a program that changed the colours, the cursor or the title
+ * calls consola_restablecer(): otherwise what the terminal shows next
+ * comes out in the program's colours.
  */
 #ifndef CONSOLA_CONSOLE_H
 #define CONSOLA_CONSOLE_H
