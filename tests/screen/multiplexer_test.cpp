@@ -162,8 +162,10 @@ TEST(Tmux, ShowsATitleWithAnAccentInEachCodePage) {
     SCOPED_TRACE(code_page);
     const screen::TempDir folder("tmux");
     const std::string& dir = folder.path();
+    // -u: the title in UTF-8 whatever the runner's locale, which tmux
+    // would otherwise print as _ for each character beyond ASCII.
     auto tmux = [&](const std::string& command) {
-      return screen::shell_output("tmux -S " + dir + "/tmux " + command + " 2>&1");
+      return screen::shell_output("tmux -u -S " + dir + "/tmux " + command + " 2>&1");
     };
     (void)screen::shell_output("SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 tmux -S " + dir +
                                "/tmux -f /dev/null new-session -d -x 80 -y 25 '" + GUEST_PROGRAM + " acentos " +
