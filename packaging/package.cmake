@@ -78,6 +78,13 @@ foreach(file caretshow.1 loadbar.1 consola.3consola changelog)
     DEPENDS ${packaging}/${file} VERBATIM)
   list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/${file}.gz)
 endforeach()
+# The functions' page in Spanish too, where man looks under a Spanish
+# locale: share/man/es/man3.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/es)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/es/consola.3consola.gz
+  COMMAND ${GZIP_PROGRAM} -9n -c ${packaging}/consola.es.3consola > ${CMAKE_BINARY_DIR}/packaging/es/consola.3consola.gz
+  DEPENDS ${packaging}/consola.es.3consola VERBATIM)
+list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/es/consola.3consola.gz)
 add_custom_target(package_documents ALL DEPENDS ${compressed})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/caretshow.1.gz ${CMAKE_BINARY_DIR}/packaging/loadbar.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
@@ -86,10 +93,14 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/consola.3consola.gz
 set(functions gotoxy cursor_cambiar cursor_ocultar textcolor textbackground SetColorAndBackground delay
   SetConsoleTitleA SetConsoleOutputCP GetConsoleOutputCP consola_restablecer consola_printf consola_puts
   consola_putchar)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/es/consola.3consola.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/es/man3 COMPONENT development)
 foreach(function IN LISTS functions)
-  file(CREATE_LINK consola.3consola.gz ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz SYMBOLIC)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/${function}.3consola.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
+  foreach(language "" es/)
+    file(CREATE_LINK consola.3consola.gz ${CMAKE_BINARY_DIR}/packaging/${language}${function}.3consola.gz SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/${language}${function}.3consola.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}man3 COMPONENT development)
+  endforeach()
 endforeach()
 # Each package's changelog and copyright, in its own documents folder.
 foreach(pair programs:consola development:libconsola-dev)

@@ -75,4 +75,8 @@ in_root 'cd /src && gcc -std=c99 -Wall -Werror tests/installed/own_program.c $(p
 printf 'ABCPFWbgSTZU\nD' | cmp - "$root/own"
 in_root 'MANWIDTH=80 man 3consola gotoxy' > "$root/man3" 2>&1
 grep -q 'gotoxy' "$root/man3" || { head -20 "$root/man3" >&2; exit 1; }
-echo "Debian 13: $dev installed with apt-get; a C program built against it with gcc and pkg-config, and man 3consola gotoxy showed its page"
+# The Spanish page, as man shows it under a Spanish locale.
+in_root "apt-get install -y --no-install-recommends locales" >/dev/null 2>&1
+in_root 'localedef -i es_ES -f UTF-8 es_ES.UTF-8 && LANG=es_ES.UTF-8 MANWIDTH=80 man 3consola gotoxy' > "$root/man3es" 2>&1
+grep -q 'Funciones de la biblioteca consola' "$root/man3es" || { head -20 "$root/man3es" >&2; exit 1; }
+echo "Debian 13: $dev installed with apt-get; a C program built against it with gcc and pkg-config, and man 3consola gotoxy showed its page, in English and under LANG=es_ES.UTF-8 in Spanish"

@@ -55,10 +55,12 @@ done
 names=$(sed -n '/^\.SH NAME/,/\\-/p' packaging/consola.3consola | sed '1d; s/\\-.*//' | tr ',' ' ')
 for name in $names; do
   case $name in ForgC|BackC) continue ;; esac
-  page=$scratch/root/usr/share/man/man3/$name.3consola.gz
-  [ -e "$page" ] || { echo "package: no manual page for $name" >&2; exit 1; }
+  for section in man3 es/man3; do
+    page=$scratch/root/usr/share/man/$section/$name.3consola.gz
+    [ -e "$page" ] || { echo "package: no manual page in $section for $name" >&2; exit 1; }
+  done
 done
-echo "package: programs bound now, with relro, fortified; a manual page for each of: $(echo $names)"
+echo "package: programs bound now, with relro, fortified; a manual page, in English and in Spanish, for each of: $(echo $names)"
 
 tools/loadbar-bytes.sh > "$scratch/want"
 LC_ALL=C.UTF-8 "$scratch/root/usr/bin/loadbar" > "$scratch/out"
