@@ -154,26 +154,30 @@ TEST(Tmux, GivesBackOnlyTheTitleItKept) {
   tmux("kill-server");
 }
 
+// The pane's title once the guest has set "Menú" in the bytes of
+// `code_page`.
+std::string pane_title_set_in(const char* code_page) {
+  const screen::TempDir folder("tmux");
+  const std::string& dir = folder.path();
+  // -u: the title in UTF-8 whatever the runner's locale, which tmux would
+  // otherwise print as _ for each character beyond ASCII.
+  auto tmux = [&](const std::string& command) {
+    return screen::shell_output("tmux -u -S " + dir + "/tmux " + command + " 2>&1");
+  };
+  (void)screen::shell_output("SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 tmux -S " + dir +
+                             "/tmux -f /dev/null new-session -d -x 80 -y 25 '" + GUEST_PROGRAM + " acentos " +
+                             code_page + "; sleep 60' 2>&1");
+  screen::wait_until([&] { return tmux("capture-pane -p").find("listo") != std::string::npos; });
+  std::string title = tmux("display -p '#{pane_title}'");
+  tmux("kill-server");
+  return title;
+}
+
 // A title with an accent, written in the bytes of code page 437 and of
 // 65001: the pane's title is "Menú" either way.
 TEST(Tmux, ShowsATitleWithAnAccentInEachCodePage) {
   if (!screen::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
-  for (const char* code_page : {"437", "65001"}) {
-    SCOPED_TRACE(code_page);
-    const screen::TempDir folder("tmux");
-    const std::string& dir = folder.path();
-    // -u: the title in UTF-8 whatever the runner's locale, which tmux
-    // would otherwise print as _ for each character beyond ASCII.
-    auto tmux = [&](const std::string& command) {
-      return screen::shell_output("tmux -u -S " + dir + "/tmux " + command + " 2>&1");
-    };
-    (void)screen::shell_output("SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 tmux -S " + dir +
-                               "/tmux -f /dev/null new-session -d -x 80 -y 25 '" + GUEST_PROGRAM + " acentos " +
-                               code_page + "; sleep 60' 2>&1");
-    screen::wait_until([&] { return tmux("capture-pane -p").find("listo") != std::string::npos; });
-    EXPECT_EQ(tmux("display -p '#{pane_title}'"), "Menú");
-    tmux("kill-server");
-  }
+  for (const char* code_page : {"437", "65001"}) EXPECT_EQ(pane_title_set_in(code_page), "Menú") << code_page;
 }
 
 const InTmux kInTmux[] = {
