@@ -19,7 +19,8 @@ namespace screen {
 using Clock = std::chrono::steady_clock;
 
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
-                      const Options& options, Sink sink, int* status, std::vector<std::string>* reads) {
+                      const Options& options, Sink sink, int* status, std::vector<std::string>* reads,
+                      std::chrono::milliseconds patience) {
   TempFile in, out;
   if (write(in.fd(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
     throw std::runtime_error("write input");
@@ -67,7 +68,7 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
     return true;
   };
   int raw = 0;
-  auto deadline = Clock::now() + kPatience;
+  auto deadline = Clock::now() + patience;
   while (waitpid(pid, &raw, WNOHANG) == 0) {
     if (Clock::now() > deadline) {
       kill(pid, SIGKILL);
@@ -126,7 +127,9 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
   const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
   under_strace.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
                              "detect_leaks=0");
-  (void)run_plain(traced, "", under_strace, Sink::pipe, status);
+  // A whole run of a program that waits (loadbar's bar), slowed by the
+  // tracing: only a hang comes near this.
+  (void)run_plain(traced, "", under_strace, Sink::pipe, status, nullptr, std::chrono::seconds(120));
   std::string stdout_is;
   std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);
   std::vector<std::string> writes;

@@ -21,10 +21,12 @@ enum class Sink {
 // Runs a program with standard output to `sink` and standard input from
 // `input`, without a controlling terminal; returns what reached the file
 // or the pipe, and the exit status in *status. With Sink::pipe, `reads`
-// gets each read of the pipe, as it came.
+// gets each read of the pipe, as it came. A run still going after
+// `patience` is killed.
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
                       const Options& options, Sink sink, int* status,
-                      std::vector<std::string>* reads = nullptr);
+                      std::vector<std::string>* reads = nullptr,
+                      std::chrono::milliseconds patience = kPatience);
 
 // Runs a program as run_plain does with Sink::pipe, under strace: each
 // write it made to that pipe, in order, whatever process of its made it
