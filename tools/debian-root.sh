@@ -32,6 +32,10 @@ take_root_down() {
 
 make_root() {
   root=$(mktemp -d)
+  # mktemp makes the folder 700; as a root's / it would keep every user
+  # but root out of the whole system (no-dpkg-check.sh's user, in a root
+  # that runs CI itself).
+  chmod 755 "$root"
   trap take_root_down EXIT
   debootstrap --variant=minbase "$1" "$root" "$(debian_mirror)" >/dev/null
   cp /etc/resolv.conf "$root/etc/resolv.conf"
