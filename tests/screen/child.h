@@ -12,6 +12,10 @@ namespace screen {
 
 using namespace std::chrono_literals;
 constexpr auto kPatience = 20s;  // bound for anything that should happen at once
+// Bound for a whole run of a program, its own waits included (loadbar's
+// bar is 6.24 s, and Wine's start a few more on a busy machine): only a
+// hang reaches it.
+constexpr std::chrono::seconds kWholeRun{120};
 
 struct Options {
   int cols = 80;

@@ -42,9 +42,7 @@ std::string windows_path(std::string path) {
   return "Z:" + path;
 }
 
-// How long a whole run may take, Wine's start and loadbar's bar included,
-// as in the console window's run below: only a hang reaches it.
-constexpr std::chrono::seconds kWholeRun{120};
+using screen::kWholeRun;  // for the console window's run below too
 
 std::optional<programs::Build> wine_build() {
   for (const programs::Build& b : programs::builds()) {

@@ -127,9 +127,7 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
   const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
   under_strace.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
                              "detect_leaks=0");
-  // A whole run of a program that waits (loadbar's bar), slowed by the
-  // tracing: only a hang comes near this.
-  (void)run_plain(traced, "", under_strace, Sink::pipe, status, nullptr, std::chrono::seconds(120));
+  (void)run_plain(traced, "", under_strace, Sink::pipe, status);
   std::string stdout_is;
   std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);
   std::vector<std::string> writes;

@@ -26,7 +26,7 @@ enum class Sink {
 std::string run_plain(const std::vector<std::string>& argv, const std::string& input,
                       const Options& options, Sink sink, int* status,
                       std::vector<std::string>* reads = nullptr,
-                      std::chrono::milliseconds patience = kPatience);
+                      std::chrono::milliseconds patience = kWholeRun);
 
 // Runs a program as run_plain does with Sink::pipe, under strace: each
 // write it made to that pipe, in order, whatever process of its made it

@@ -33,7 +33,7 @@ class Pty {
   // Wine's, reads and echoes the keys itself.
   bool wait_raw_mode();
   // Exit status, or -1 if it did not end within `patience`.
-  int wait_exit(std::chrono::milliseconds patience = kPatience);
+  int wait_exit(std::chrono::milliseconds patience = kWholeRun);
   // When the program was started: no earlier than anything it did.
   std::chrono::steady_clock::time_point start_time() const { return start_time_; }
   // When wait_exit saw the program gone, to within 10 ms.
