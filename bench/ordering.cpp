@@ -12,8 +12,7 @@
 
 #include <consola/console.h>
 
-#include "crt.h"
-#include "platform.h"
+#include "backend.h"
 
 namespace {
 
@@ -50,8 +49,8 @@ int main(int argc, char** argv) {
     move(i);
   });
   const double request = per_call(calls, [](long i) {
-    COORD c{static_cast<SHORT>(i % 70), 5};
-    SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), c);
+    consola::COORD c{static_cast<consola::SHORT>(i % 70), 5};
+    consola::SetConsoleCursorPosition(consola::GetStdHandle(consola::STD_OUTPUT_HANDLE), c);
   });
   std::fprintf(report, "| gotoxy on a pseudo-terminal, %ld calls | ns a call |\n|---|---|\n", calls);
   std::fprintf(report, "| the request alone, no send of pending text | %.0f |\n", request);

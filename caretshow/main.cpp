@@ -2,7 +2,7 @@
 // narrow and hidden; after each change it waits for a number.
 #include <consola/console.h>
 
-#include "crt.h"
+#include "pause.h"  // the pause reader
 
 int w = 0;  // where each pause stores the number typed; nothing reads it
 
@@ -15,17 +15,17 @@ int main() {
   cursor_cambiar(70);
   gotoxy(10, 30);
   consola_printf("estoy mas abajo y con un cursor ancho ");
-  crt::scan_int(&w);
+  consola::crt::scan_int(&w);
 
   cursor_cambiar(10);
   gotoxy(10, 10);
   consola_printf("estoy mas arriba y con un cursor angosto ");
-  crt::scan_int(&w);
+  consola::crt::scan_int(&w);
 
   cursor_ocultar(10);
   gotoxy(30, 12);
   consola_printf("estoy mas a la derecha y sin cursor ");
-  crt::scan_int(&w);
+  consola::crt::scan_int(&w);
 
   return 0;
 }

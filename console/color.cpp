@@ -1,8 +1,8 @@
 #include <consola/console.h>
 
-#include "crt.h"
-#include "pending.h"
-#include "platform.h"
+#include "backend.h"
+
+using namespace consola;  // the console's services, by their Windows names
 
 int ForgC = 15;
 int BackC = 0;
@@ -14,7 +14,7 @@ namespace {
 WORD compose(int fore, int back) { return static_cast<WORD>(((back & 15) << 4) + (fore & 15)); }
 
 void apply(WORD attribute) {
-  before_request();
+  flush_stdout();
   SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute);
 }
 

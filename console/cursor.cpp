@@ -1,11 +1,11 @@
 #include <consola/console.h>
 
-#include "crt.h"
-#include "pending.h"
-#include "platform.h"
+#include "backend.h"
+
+using namespace consola;  // the console's services, by their Windows names
 
 void gotoxy(int x, int y) {
-  before_request();
+  flush_stdout();
   COORD coord;
   coord.X = static_cast<SHORT>(x);  // the console takes the low 16 bits
   coord.Y = static_cast<SHORT>(y);
@@ -15,11 +15,12 @@ void gotoxy(int x, int y) {
 namespace {
 
 void set_cursor(int alto, BOOL visible) {
-  before_request();
-  CONSOLE_CURSOR_INFO info;
-  info.dwSize = static_cast<DWORD>(alto);  // unchecked: the console refuses 0 and over 100
-  info.bVisible = visible;
-  consola::set_cursor_info(GetStdHandle(STD_OUTPUT_HANDLE), &info);
+  flush_stdout();
+  HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_CURSOR_INFO ConCurInf;
+  ConCurInf.dwSize = static_cast<DWORD>(alto);  // unchecked: the console refuses 0 and over 100
+  ConCurInf.bVisible = visible;
+  set_cursor_info(hOut, &ConCurInf);
 }
 
 }  // namespace

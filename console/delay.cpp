@@ -1,13 +1,14 @@
 #include <consola/console.h>
 
-#include "crt.h"
-#include "pending.h"
+#include "backend.h"
 #include "ticks.h"
 
+using namespace consola;
+
 void delay(int n) {
-  before_request();  // on the screen while it waits
+  flush_stdout();  // on the screen while it waits
   // Widened so a large n cannot overflow a 32-bit clock_t.
   const long long target = static_cast<long long>(crt::clock()) + n;
-  while (!consola::reached(crt::clock(), target)) {
+  while (!reached(crt::clock(), target)) {
   }
 }

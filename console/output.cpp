@@ -5,21 +5,22 @@
 
 #include <consola/console.h>
 
-#include "crt.h"
-#include "pending.h"
+#include "backend.h"
+
+using namespace consola;
 
 int consola_puts(const char* text) {
-  before_request();
+  flush_stdout();
   return crt::puts(text);
 }
 
 int consola_putchar(int byte) {
-  before_request();
+  flush_stdout();
   return crt::putchar(byte);
 }
 
 int consola_printf(const char* format, ...) {
-  before_request();
+  flush_stdout();
   va_list args;
   va_start(args, format);
   const int length = crt::vprintf(format, args);

@@ -3,8 +3,6 @@
 // every 80 ms.
 #include <consola/console.h>
 
-#include "crt.h"
-
 namespace {
 
 // Code page 437 box-drawing bytes.

@@ -17,14 +17,14 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 # ---- the library, as C and C++ users find it
 include(CMakePackageConfigHelpers)
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/consola)
-install(TARGETS console EXPORT consolaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(TARGETS consola EXPORT consolaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # Stripped of debug information where installing strips (cmake --install
 # --strip, and cpack), as Debian's dh_strip does a static library: its
 # symbols stay for the linker. -S is --strip-debug to GNU's strip and
 # Apple's alike.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" -S
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:console>\")
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:consola>\")
 endif()" COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/console/include/consola/console.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/consola COMPONENT development)

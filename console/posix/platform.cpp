@@ -13,8 +13,6 @@
 // Only interfaces that POSIX headers declare without extensions, as macOS
 // and the BSDs have them: newlocale and nl_langinfo_l for the codeset,
 // select to wait on the terminal.
-#include "platform.h"
-
 #include <langinfo.h>
 #if defined(__APPLE__)
 #include <xlocale.h>  // newlocale and nl_langinfo_l
@@ -34,9 +32,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "crt.h"
-#include "pending.h"
+#include "backend.h"
 #include "scan.h"
+#include "text.h"
 #include "vt.h"
 
 namespace consola {
@@ -109,7 +107,7 @@ bool write_all(std::string_view bytes) {
 // out alone.) `writes` returns false when the reader has gone.
 template <class Writes>
 void guarded(Writes writes) {
-  if (output().crlf_line_ends) {
+  if (!output().raises_sigpipe) {
     (void)writes();
     return;
   }
@@ -212,7 +210,9 @@ void push_back(int, void*) { --input.next; }
 // The one console there is; its address is the handle.
 int the_console;
 
-bool is_console(HANDLE h) { return h == &the_console && output().kind != nullptr; }
+bool takes_requests() { return output().kind->requests; }
+
+bool is_console(HANDLE h) { return h == &the_console && takes_requests(); }
 
 vt::Size screen_size() {
   winsize ws{};
@@ -230,10 +230,10 @@ const timespec process_start = now();
 
 }  // namespace
 
-void before_request() { (void)std::fflush(stdout); }
+void flush_stdout() { (void)std::fflush(stdout); }
 
 HANDLE GetStdHandle(DWORD which) {
-  if (which != STD_OUTPUT_HANDLE || output().kind == nullptr) return nullptr;
+  if (which != STD_OUTPUT_HANDLE || !takes_requests()) return nullptr;
   return &the_console;
 }
 
@@ -317,8 +317,8 @@ int scan_int(int* value) { return scan_decimal(ByteSource{next_byte, push_back, 
 using namespace consola;
 
 extern "C" int SetConsoleTitleA(const char* title) {
-  before_request();
-  if (output().kind == nullptr || title == nullptr) return FALSE;
+  flush_stdout();
+  if (!takes_requests() || title == nullptr) return FALSE;
   send(vt::title(title, output(), text_state.code_page, !title_kept));
   title_kept = true;
   return TRUE;
@@ -326,7 +326,7 @@ extern "C" int SetConsoleTitleA(const char* title) {
 
 extern "C" int SetConsoleOutputCP(unsigned int code_page) {
   if (!vt::code_page_known(code_page)) return FALSE;
-  before_request();
+  flush_stdout();
   const vt::Bytes cut = vt::change_code_page(code_page, text_state);
   if (cut.size != 0) send(cut);
   return TRUE;
@@ -335,8 +335,8 @@ extern "C" int SetConsoleOutputCP(unsigned int code_page) {
 extern "C" unsigned int GetConsoleOutputCP(void) { return text_state.code_page; }
 
 extern "C" void consola_restablecer(void) {
-  before_request();
-  if (output().kind == nullptr) return;
+  flush_stdout();
+  if (!takes_requests()) return;
   send(vt::restore(*output().kind, title_kept));
   text_state.pen = vt::NO_PEN;
   title_kept = false;

@@ -1,22 +1,7 @@
-// Pure builders of the bytes the POSIX console sends to a terminal. They
-// take the environment (terminal size, the kind of terminal, the codeset)
-// as arguments and touch nothing, so they are tested as tables.
-//
-// Every sequence the backend can send, each named once in vt.cpp:
-//
-//   CUP       ESC [ row ; col H    move the cursor, counted from 1
-//   DECSCUSR  ESC [ n SP q         cursor shape: 1 blinking block, 3 blinking
-//                                  underline, 0 the terminal's own
-//   DECTCEM   ESC [ ? 25 h / l     show / hide the cursor
-//   LINUXCUR  ESC [ ? n c          the Linux console's cursor size, 0 its own
-//   SGR       ESC [ 0 ; fg ; bg m  plain text in these colours; ESC [ 0 m the
-//                                  terminal's own; 1 bold; 7 / 27 reverse on / off
-//   OSC 2     ESC ] 2 ; text ESC \ window title
-//   XTWINOPS  ESC [ 22 ; 2 t       keep the title on the terminal's stack
-//             ESC [ 23 ; 2 t       take it back from there
-//   screen    ESC k text ESC \     GNU screen's own window title
-//   SCS       ESC ( 0 / ESC ( B    DEC line drawing / ASCII into G0
-//             ESC ) 0, SO, SI      line drawing into G1, shift to it, back
+// The terminal table, and the pure builders of each console request's
+// bytes (the sequences are in sequences.h, text in text.h). They take the
+// environment (terminal size, the kind of terminal, the codeset) as
+// arguments and touch nothing, so they are tested as tables.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +37,7 @@ struct Size {
   int rows;
 };
 
-// What a kind of terminal is sent for each console request. Terminals say
-// what they are in TERM; one that is not known gets the xterm-compatible
-// kind.
+// What a kind of terminal is sent for each console request.
 enum class CursorSize {
   shape,         // DECSCUSR: a block for a tall cursor, an underline for a short one
   console_size,  // the Linux console's own sizes, the nearest to the percentage
@@ -65,6 +48,7 @@ enum class Colours {
   sixteen,    // eight colours and eight bright ones, foreground and background
   eight,      // eight colours; a bright foreground is bold, a bright background is lost
   monochrome, // no colour; a bright foreground is bold
+  not_sent,   // no SGR at all
 };
 
 enum class LineSet {
@@ -74,20 +58,31 @@ enum class LineSet {
           // block there too; read alike in every locale and console mode
 };
 
-// One kind of terminal: the TERM values that name it, and what it shows.
-struct Kind {
-  std::string_view name;      // for people: tests and documents
-  std::string_view terms[2];  // how TERM starts for it; none for the default kind
-  CursorSize cursor_size;
-  bool cursor_visibility;     // DECTCEM
-  bool window_title;          // OSC 2
-  bool title_stack;           // XTWINOPS 22 and 23 keep and give back the title
-  bool screen_title;          // GNU screen's own window title
-  Colours colours;
-  LineSet line_set;
-  bool reverse_off;           // SGR 27; without it reverse video ends with the whole attribute again
+// How a kind's glyphs follow the locale's codeset (text.h's glyphs_for).
+enum class GlyphRule {
+  codeset,        // UTF-8, code page 437 or 850 bytes, Latin-1 or -9; the line set for the rest
+  own_line_set,   // the line set in every codeset, and UTF-8 for the rest where the codeset is
+  utf8_or_bytes,  // UTF-8 where the codeset is, the bytes as written otherwise
 };
 
+// One kind of terminal: the TERM values that name it, and what it shows.
+struct Kind {
+  std::string_view name;   // for people: tests and documents
+  std::string_view terms;  // how TERM starts for it, space-separated; none for the default kind
+  bool requests;           // takes console requests at all
+  CursorSize cursor_size;
+  bool cursor_visibility;  // DECTCEM
+  bool window_title;       // OSC 2
+  bool title_stack;        // XTWINOPS 22 and 23 keep and give back the title
+  bool screen_title;       // GNU screen's own window title
+  Colours colours;
+  LineSet line_set;
+  bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
+  GlyphRule glyphs;
+};
+
+// The kind TERM names; an empty TERM, or none, is a terminal that takes
+// no control sequences, as TERM=dumb is; one not named is xterm-compatible.
 const Kind& kind_for(std::string_view term);
 
 // How text's characters beyond ASCII reach the output.
@@ -102,8 +97,9 @@ enum class Glyphs {
 
 // Standard output as the console sees it, decided once at start.
 struct Output {
-  const Kind* kind;     // nullptr: no control sequences (a file, a pipe, a dumb terminal)
+  const Kind* kind;     // never null: a file or a pipe is the kind that takes no requests
   bool crlf_line_ends;  // a terminal: a line end goes out as CR LF, whatever the driver's settings
+  bool raises_sigpipe;  // a pipe or a socket may; a terminal never does
   Glyphs glyphs;
 };
 
@@ -129,47 +125,16 @@ Bytes cursor_info(std::uint32_t size, bool visible, const Kind& kind);
 // as text is, by the output code page, and sent as the terminal reads
 // characters, with no control character among them (? for one it cannot
 // show, or for a byte that is no UTF-8). The first title of a run keeps
-// the terminal's own on its stack first, where it has one. `to` is a
-// terminal's: its kind is not null.
+// the terminal's own on its stack first, where it has one.
 constexpr std::size_t TITLE_MAX = 200;
 Bytes title(std::string_view text, const Output& to, unsigned code_page, bool first);
 
 // Text attribute: foreground colour in bits 0..3, background in bits 4..7.
 Bytes attribute(std::uint16_t attr, const Kind& kind);
+void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
 
 // What the terminal had before the run: its own colours, its own cursor,
 // shown, and its title where a title was kept on its stack.
 Bytes restore(const Kind& kind, bool title_kept);
 
-// The console's output code pages: how the bytes of text above 127 are read.
-constexpr unsigned CP437 = 437;     // the default: caretshow's and loadbar's bytes
-constexpr unsigned CP850 = 850;     // Western Windows consoles' own, Spain's among them
-constexpr unsigned CP_UTF8 = 65001; // text is UTF-8
-bool code_page_known(unsigned code_page);
-// The character a byte above 127 stands for in code page 437 or 850.
-char32_t character(unsigned char byte, unsigned code_page);
-
-// No attribute has been applied yet: the terminal's own pen.
-constexpr int NO_PEN = -1;
-
-// What the text written so far leaves for the text that follows.
-struct TextState {
-  int pen = NO_PEN;            // the attribute last applied
-  unsigned code_page = CP437;
-  char32_t partial = 0;        // a UTF-8 character begun: its bits so far
-  int awaited = 0;             // and how many more bytes it needs
-};
-
-// Text as it goes out: ASCII unchanged, line ends and bytes above 127 as
-// `to` and the code page say. Builds as much of `bytes` as fits into `out`
-// and returns how many of them it took: at least one when `out` is empty.
-std::size_t build_text(std::string_view bytes, const Output& to, TextState& state, Bytes& out);
-
-// The output code page changes to `code_page`: a UTF-8 character begun
-// under the old one is cut short there, and shows as one ?, as a character
-// cut short by other text does.
-Bytes change_code_page(unsigned code_page, TextState& state);
-
 }  // namespace consola::vt
-
-namespace vt = consola::vt;

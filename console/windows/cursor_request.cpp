@@ -4,10 +4,11 @@
 // which a classic console window shows, with the size made to change where
 // a shape could be left showing. What the requests learn of the console is
 // kept for the rest of the run, as every console call is a round trip.
+#include "cursor_request.h"
+
 #include <windows.h>
 
 #include "cursor_shape.h"
-#include "platform.h"
 
 namespace consola {
 
@@ -16,18 +17,39 @@ namespace {
 // The cells a shape's bytes cover where a console prints them.
 constexpr SHORT SHAPE_CELLS = BLINKING_BLOCK.size();
 static_assert(BLINKING_UNDERLINE.size() == SHAPE_CELLS);
-// CSI 0 SP q  the host's own cursor shape (DECSCUSR)
-constexpr std::string_view DEFAULT_SHAPE = "\x1b[0 q";
 static_assert(DEFAULT_SHAPE.size() == SHAPE_CELLS);
 
-enum Known { unknown, no, yes };
+// How the console's host takes a shape written in VT: decided at the first
+// requests (host_after_mode, host_after_shape), and kept for the run, as
+// every console call is a round trip.
+enum class Host {
+  unknown,     // nothing asked yet
+  without_vt,  // VT processing refused (Windows before 10, the legacy console): the size alone
+  takes_vt,    // VT processing taken; whether a shape moves the cursor not seen yet
+  shows_vt,    // a shape changes the cursor and prints nothing (a real Windows console)
+  prints_vt,   // a shape printed as text, or counted as cells (Wine): the cells put back after each
+};
+Host host = Host::unknown;
+DWORD host_mode = 0;  // the console's output mode, read at the first request, given back after each shape
 
-Known takes_vt = unknown;  // whether the console takes VT processing into its output mode
-DWORD console_mode = 0;    // the console's output mode, read at the first request
-std::string_view shape_set;     // the shape last written; the same shape again changes nothing
-DWORD size_set = 0;             // the size last set; 0: not known yet
-bool shape_since_size = false;  // a shape written since the size last changed
-Known shape_moves = unknown;    // whether writing a shape moves the cursor
+// What the requests last set: the same shape is not written twice, and the
+// size is made to change only where a shape was written since it last did.
+std::string_view shape_set;
+DWORD size_set = 0;  // 0: not known yet
+bool shape_since_size = false;
+
+Host host_after_mode(HANDLE console) {
+  return GetConsoleMode(console, &host_mode) ? Host::takes_vt : Host::without_vt;
+}
+
+// Whether the first shape written moved the cursor; where that cannot be
+// read, it is still not known.
+Host host_after_shape(HANDLE console, COORD before) {
+  CONSOLE_SCREEN_BUFFER_INFO after;
+  if (!GetConsoleScreenBufferInfo(console, &after)) return Host::takes_vt;
+  const bool moved = after.dwCursorPosition.X != before.X || after.dwCursorPosition.Y != before.Y;
+  return moved ? Host::prints_vt : Host::shows_vt;
+}
 
 // The most cells, from the start of a row, that a repair puts back: a
 // cursor further right than this gets no shape where the shape moves it.
@@ -52,19 +74,18 @@ constexpr SHORT ROW_CELLS_MAX = 512;
 // believes, and the two are in step before any cell of the row is drawn.
 void send_shape(HANDLE console, std::string_view shape) {
   if (shape == shape_set) return;
-  if (takes_vt == unknown && !GetConsoleMode(console, &console_mode)) takes_vt = no;
-  if (takes_vt == no) return;
+  if (host == Host::unknown) host = host_after_mode(console);
+  if (host == Host::without_vt) return;
   // Refused once (Windows before 10, the legacy console), never asked again.
-  if (!SetConsoleMode(console, console_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    takes_vt = no;
+  if (!SetConsoleMode(console, host_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    host = Host::without_vt;
     return;
   }
-  takes_vt = yes;
   CONSOLE_SCREEN_BUFFER_INFO before{};
   CHAR_INFO cells[ROW_CELLS_MAX];
   SMALL_RECT region{};
   COORD row{};  // the cells from the row's start to the shape's last
-  if (shape_moves != no) {
+  if (host != Host::shows_vt) {
     bool kept = GetConsoleScreenBufferInfo(console, &before) != 0 &&
                 before.dwCursorPosition.X <= ROW_CELLS_MAX - SHAPE_CELLS;
     if (kept) {
@@ -74,31 +95,23 @@ void send_shape(HANDLE console, std::string_view shape) {
       kept = ReadConsoleOutputW(console, cells, row, COORD{0, 0}, &region) != 0;
     }
     if (!kept) {
-      SetConsoleMode(console, console_mode);
+      SetConsoleMode(console, host_mode);
       return;
     }
   }
   DWORD written = 0;
   WriteConsoleA(console, shape.data(), SHAPE_CELLS, &written, nullptr);
-  SetConsoleMode(console, console_mode);
+  SetConsoleMode(console, host_mode);
   shape_set = shape;
   shape_since_size = true;
 
-  if (shape_moves == unknown) {
-    CONSOLE_SCREEN_BUFFER_INFO after;
-    if (GetConsoleScreenBufferInfo(console, &after)) {
-      shape_moves = after.dwCursorPosition.X != before.dwCursorPosition.X ||
-                            after.dwCursorPosition.Y != before.dwCursorPosition.Y
-                        ? yes
-                        : no;
-    }
-  }
+  if (host == Host::takes_vt) host = host_after_shape(console, before.dwCursorPosition);
   // Put back what was read, unless the console is known to have printed
   // nothing (where that could not be told, putting the cells back does no
   // harm).
-  if (shape_moves != no) {
+  if (host != Host::shows_vt) {
     WriteConsoleOutputW(console, cells, row, COORD{0, 0}, &region);
-    SetConsoleCursorPosition(console, before.dwCursorPosition);
+    ::SetConsoleCursorPosition(console, before.dwCursorPosition);
   }
 }
 

@@ -22,9 +22,8 @@
 
 #include <consola/console.h>
 
-#include "crt.h"
-#include "pending.h"
-#include "platform.h"
+#include "backend.h"
+#include "cursor_request.h"
 #include "scan.h"
 
 #define CONSOLA_TEXT(x) #x
@@ -97,9 +96,7 @@ void write_console(HANDLE console, const char* text, std::size_t size) {
 
 }  // namespace
 
-void before_request() {
-  (void)std::fflush(standard_output());
-}
+void flush_stdout() { (void)std::fflush(standard_output()); }
 
 namespace crt {
 
@@ -176,7 +173,7 @@ int scan_int(int* value) {
 }  // namespace consola
 
 extern "C" void consola_restablecer(void) {
-  consola::before_request();
+  consola::flush_stdout();
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
   if (consola::attribute_noted) SetConsoleTextAttribute(console, consola::attribute_at_start);
   if (consola::cursor_noted) consola::restore_cursor(console, &consola::cursor_at_start);

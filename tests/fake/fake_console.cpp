@@ -1,72 +1,82 @@
 #include "fake_console.h"
 
 #include <cstdint>
-#include <cstdio>
-
-#include "crt.h"
-#include "platform.h"
 
 namespace fake {
 
-std::vector<std::string> requests;
+Screen screen;
+int requests = 0;
+int on_a_stale_handle = 0;
+int before_stdout_was_sent = 0;
 std::clock_t clock_now = 0;
 std::clock_t clock_step = 1;
 int clock_readings = 0;
-namespace {
-std::uintptr_t handles_given = 0;
 
-std::string name(HANDLE h) { return "h" + std::to_string(reinterpret_cast<std::uintptr_t>(h)); }
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << "cell (" << s.x << ", " << s.y << "), cursor " << s.cursor_size << (s.cursor_shown ? " shown" : " hidden")
+      << ", attribute 0x" << std::hex << s.attribute << std::dec;
+}
+
+namespace {
+
+std::uintptr_t handles_given = 0;  // the last handle fetched is this number
+bool last_handle_used = false;
+bool stdout_sent = false;          // since the last request
+
+// A request arrives: on the handle fetched last, not used before, and
+// after stdout was sent.
+void arrives(consola::HANDLE h) {
+  ++requests;
+  if (reinterpret_cast<std::uintptr_t>(h) != handles_given || last_handle_used) ++on_a_stale_handle;
+  if (!stdout_sent) ++before_stdout_was_sent;
+  last_handle_used = true;
+  stdout_sent = false;
+}
+
 }  // namespace
 
 void reset() {
-  requests.clear();
+  screen = Screen{};
+  requests = on_a_stale_handle = before_stdout_was_sent = 0;
   clock_now = 0;
   clock_step = 1;
   clock_readings = 0;
   handles_given = 0;
+  last_handle_used = false;
+  stdout_sent = false;
 }
 
 }  // namespace fake
 
-using fake::requests;
-
 namespace consola {
 
 HANDLE GetStdHandle(DWORD which) {
-  HANDLE h = reinterpret_cast<HANDLE>(++fake::handles_given);  // NOLINT(performance-no-int-to-ptr): a name, never used as a pointer
-  requests.push_back(std::string("GetStdHandle(") +
-                     (which == STD_OUTPUT_HANDLE ? "STD_OUTPUT_HANDLE" : std::to_string(which)) + ") = " +
-                     fake::name(h));
-  return h;
+  if (which != STD_OUTPUT_HANDLE) return nullptr;
+  fake::last_handle_used = false;
+  return reinterpret_cast<HANDLE>(++fake::handles_given);  // NOLINT(performance-no-int-to-ptr): a name, never used as a pointer
 }
 
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
-  requests.push_back("SetConsoleCursorPosition(" + fake::name(console) + ", " + std::to_string(position.X) +
-                     ", " + std::to_string(position.Y) + ")");
+  fake::arrives(console);
+  fake::screen.x = position.X;
+  fake::screen.y = position.Y;
   return TRUE;
 }
 
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
-  requests.push_back("set_cursor_info(" + fake::name(console) + ", " + std::to_string(info->dwSize) +
-                     ", " + std::to_string(info->bVisible) + ")");
+  fake::arrives(console);
+  fake::screen.cursor_size = info->dwSize;
+  fake::screen.cursor_shown = info->bVisible != 0;
   return TRUE;
 }
 
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
-  char hex[8];
-  (void)std::snprintf(hex, sizeof hex, "0x%02X", attribute);
-  requests.push_back("SetConsoleTextAttribute(" + fake::name(console) + ", " + hex + ")");
+  fake::arrives(console);
+  fake::screen.attribute = attribute;
   return TRUE;
 }
 
-void before_request() {}
-
-}  // namespace consola
-
-extern "C" int SetConsoleTitleA(const char* title) {
-  requests.push_back(std::string("SetConsoleTitleA(") + title + ")");
-  return TRUE;
-}
+void flush_stdout() { fake::stdout_sent = true; }
 
 std::clock_t crt::clock() {
   ++fake::clock_readings;
@@ -74,3 +84,5 @@ std::clock_t crt::clock() {
   fake::clock_now += fake::clock_step;
   return now;
 }
+
+}  // namespace consola

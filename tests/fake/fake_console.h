@@ -1,17 +1,35 @@
-// A console that records what the helpers ask of it, and a clock that the
-// test winds.
+// The helpers' backend for their tests (console/backend.h): a console that
+// keeps what it was last asked, and a clock that the test winds.
 #pragma once
 
 #include <ctime>
-#include <string>
-#include <vector>
+#include <ostream>
+
+#include "backend.h"
 
 namespace fake {
 
-// One line per request, e.g. "GetStdHandle(STD_OUTPUT_HANDLE) = h1" or
-// "SetConsoleCursorPosition(h1, 10, 30)". Each GetStdHandle hands out a new
-// handle, so a helper that kept an old one shows up.
-extern std::vector<std::string> requests;
+// What the console holds: the cell the next character lands in, the
+// cursor as asked (size unchecked, as the helpers pass it on), and the
+// attribute of the text written next.
+struct Screen {
+  int x = 0;
+  int y = 0;
+  unsigned cursor_size = 25;
+  bool cursor_shown = true;
+  int attribute = 0x07;
+  bool operator==(const Screen&) const = default;
+};
+void PrintTo(const Screen& s, std::ostream* os);
+
+extern Screen screen;
+
+// How the requests reached it: each on a handle fetched for it alone (the
+// standard-output handle is fetched anew at every call, never kept), and
+// each after what stdout held was sent.
+extern int requests;
+extern int on_a_stale_handle;
+extern int before_stdout_was_sent;
 
 // Each clock reading returns clock_now, then adds clock_step to it.
 extern std::clock_t clock_now;

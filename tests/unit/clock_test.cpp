@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "crt.h"
+#include "backend.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ long long monotonic_us() {
 // other units, or one that stood still while asleep, falls outside.
 TEST(Clock, CountsElapsedMillisecondsWhileAsleep) {
   const long long outer_start = monotonic_us();
-  const std::clock_t first = crt::clock();
+  const std::clock_t first = consola::crt::clock();
   const long long inner_start = monotonic_us();
   timespec nap{0, 120 * 1000000L};
   while (nanosleep(&nap, &nap) != 0) {
   }
   const long long inner_end = monotonic_us();
-  const std::clock_t second = crt::clock();
+  const std::clock_t second = consola::crt::clock();
   const long long outer_end = monotonic_us();
   const long long counted = static_cast<long long>(second) - static_cast<long long>(first);
   EXPECT_GE(counted, (inner_end - inner_start) / 1000 - 1);

@@ -1,5 +1,5 @@
-// The helpers, each request they make of the console, over a recording
-// backend.
+// The helpers over a console that keeps what it was last asked: what each
+// call leaves it with, and how every request reaches it.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,20 +8,17 @@
 #include "case_name.h"
 #include <consola/console.h>
 
-#include "crt.h"
-#include "ticks.h"
 #include "fake_console.h"
+#include "ticks.h"
 
 using consola::reached;
 
 namespace {
 
-using Requests = std::vector<std::string>;
-
 struct HelperCase {
   const char* name;
   std::function<void()> calls;
-  Requests expected;
+  fake::Screen left;  // what the console holds after the calls; unless a row says, as at the start
 };
 
 void PrintTo(const HelperCase& c, std::ostream* os) { *os << c.name; }
@@ -35,64 +32,57 @@ class Helpers : public ::testing::TestWithParam<HelperCase> {
   }
 };
 
-TEST_P(Helpers, AskTheConsoleForExactlyThis) {
+TEST_P(Helpers, LeaveTheConsoleAsAsked) {
   GetParam().calls();
-  EXPECT_EQ(fake::requests, GetParam().expected);
+  EXPECT_EQ(fake::screen, GetParam().left);
 }
-
-const char* const kHandle1 = "GetStdHandle(STD_OUTPUT_HANDLE) = h1";
-const char* const kHandle2 = "GetStdHandle(STD_OUTPUT_HANDLE) = h2";
 
 INSTANTIATE_TEST_SUITE_P(
     Cursor, Helpers,
     ::testing::Values(
-        HelperCase{"top left", [] { gotoxy(0, 0); },
-                   {kHandle1, "SetConsoleCursorPosition(h1, 0, 0)"}},
-        HelperCase{"column first, then row", [] { gotoxy(10, 30); },
-                   {kHandle1, "SetConsoleCursorPosition(h1, 10, 30)"}},
-        HelperCase{"only the low 16 bits reach the console", [] { gotoxy(65536 + 5, 70000); },
-                   {kHandle1, "SetConsoleCursorPosition(h1, 5, 4464)"}},
-        HelperCase{"32768 narrows to a negative column", [] { gotoxy(32768, -1); },
-                   {kHandle1, "SetConsoleCursorPosition(h1, -32768, -1)"}},
-        HelperCase{"a fresh handle on every call", [] { gotoxy(1, 2); gotoxy(1, 2); },
-                   {kHandle1, "SetConsoleCursorPosition(h1, 1, 2)", kHandle2,
-                    "SetConsoleCursorPosition(h2, 1, 2)"}},
-        HelperCase{"wide and shown", [] { cursor_cambiar(70); },
-                   {kHandle1, "set_cursor_info(h1, 70, 1)"}},
-        HelperCase{"narrow and hidden", [] { cursor_ocultar(10); },
-                   {kHandle1, "set_cursor_info(h1, 10, 0)"}},
+        HelperCase{"top left", [] { gotoxy(3, 3); gotoxy(0, 0); }, {.x = 0, .y = 0}},
+        HelperCase{"column first, then row", [] { gotoxy(10, 30); }, {.x = 10, .y = 30}},
+        HelperCase{"only the low 16 bits reach the console", [] { gotoxy(65536 + 5, 70000); }, {.x = 5, .y = 4464}},
+        HelperCase{"32768 narrows to a negative column", [] { gotoxy(32768, -1); }, {.x = -32768, .y = -1}},
+        HelperCase{"wide and shown", [] { cursor_ocultar(25); cursor_cambiar(70); }, {.cursor_size = 70}},
+        HelperCase{"narrow and hidden", [] { cursor_ocultar(10); }, {.cursor_size = 10, .cursor_shown = false}},
         HelperCase{"sizes go through unchecked", [] { cursor_cambiar(0); cursor_ocultar(-1); },
-                   {kHandle1, "set_cursor_info(h1, 0, 1)", kHandle2,
-                    "set_cursor_info(h2, 4294967295, 0)"}}),
+                   {.cursor_size = 4294967295u, .cursor_shown = false}}),
     cases::ByName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Colour, Helpers,
     ::testing::Values(
-        HelperCase{"yellow on the remembered black", [] { textcolor(14); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0E)"}},
-        HelperCase{"then a blue background", [] { textcolor(14); textbackground(1); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0E)", kHandle2,
-                    "SetConsoleTextAttribute(h2, 0x1E)"}},
-        HelperCase{"only the low four bits of a colour count", [] { textcolor(18); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x02)"}},
+        HelperCase{"yellow on the remembered black", [] { textcolor(14); }, {.attribute = 0x0E}},
+        HelperCase{"then a blue background", [] { textcolor(14); textbackground(1); }, {.attribute = 0x1E}},
+        HelperCase{"only the low four bits of a colour count", [] { textcolor(18); }, {.attribute = 0x02}},
         HelperCase{"a bright background keeps its intensity bit", [] { textcolor(14); textbackground(9); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0E)", kHandle2,
-                    "SetConsoleTextAttribute(h2, 0x9E)"}},
-        HelperCase{"light green on red", [] { textcolor(10); textbackground(4); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0A)", kHandle2,
-                    "SetConsoleTextAttribute(h2, 0x4A)"}},
-        HelperCase{"the foreground starts bright white", [] { textbackground(4); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x4F)"}},
-        HelperCase{"SetColorAndBackground is not remembered",
-                   [] { SetColorAndBackground(14, 1); textcolor(12); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x1E)", kHandle2,
-                    "SetConsoleTextAttribute(h2, 0x0C)"}},
-        HelperCase{"minus 1 is foreground 15", [] { textcolor(-1); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0F)"}},
-        HelperCase{"a negative background keeps its low bits", [] { textbackground(-16); },
-                   {kHandle1, "SetConsoleTextAttribute(h1, 0x0F)"}}),
+                   {.attribute = 0x9E}},
+        HelperCase{"light green on red", [] { textcolor(10); textbackground(4); }, {.attribute = 0x4A}},
+        HelperCase{"the foreground starts bright white", [] { textbackground(4); }, {.attribute = 0x4F}},
+        HelperCase{"SetColorAndBackground is not remembered", [] { SetColorAndBackground(14, 1); textcolor(12); },
+                   {.attribute = 0x0C}},
+        HelperCase{"minus 1 is foreground 15", [] { textcolor(-1); }, {.attribute = 0x0F}},
+        HelperCase{"a negative background keeps its low bits", [] { textbackground(-16); }, {.attribute = 0x0F}}),
     cases::ByName{});
+
+// Every helper fetches the standard-output handle anew for its request,
+// and sends what stdout holds first: none keeps a handle from an earlier
+// call, and no request overtakes text written before it.
+TEST(Helpers, EachRequestOnAFreshHandleAfterStdoutIsSent) {
+  fake::reset();
+  for (int twice = 0; twice < 2; ++twice) {
+    gotoxy(1, 2);
+    cursor_cambiar(70);
+    cursor_ocultar(10);
+    textcolor(14);
+    textbackground(1);
+    SetColorAndBackground(10, 0);
+  }
+  EXPECT_EQ(fake::requests, 12);
+  EXPECT_EQ(fake::on_a_stale_handle, 0);
+  EXPECT_EQ(fake::before_stdout_was_sent, 0);
+}
 
 TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
   ForgC = 15;

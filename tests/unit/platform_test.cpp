@@ -16,10 +16,9 @@
 
 #include <consola/console.h>
 
-#include "crt.h"
+#include "backend.h"
 #include "output_calls.h"
 #include "plans/plans.h"
-#include "platform.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ int in_child(bool on_terminal, const char* term, const char* lang, const std::st
 // text longer than any buffer on the way: how many allocations they took.
 int programs_requests() {
   static const std::string long_caption = std::string(10000, 'x') + "\xdb";
-  (void)GetStdHandle(STD_OUTPUT_HANDLE);  // the probe of the output, once at start, may use the heap
+  (void)consola::GetStdHandle(consola::STD_OUTPUT_HANDLE);  // the probe of the output, once at start, may use the heap
   counting = true;
   using namespace plans;
   gotoxy(caretshow::kMiddle.col, caretshow::kMiddle.row);
@@ -144,7 +143,7 @@ int programs_requests() {
   consola_putchar(219);
   textcolor(15);
   consola_puts(long_caption.c_str());
-  (void)crt::clock();
+  (void)consola::crt::clock();
   counting = false;
   return allocations > 100 ? 100 : allocations;
 }
@@ -182,7 +181,7 @@ constexpr int kLong = 10000;
 constexpr std::size_t kPrintfBuffer = 4096;
 bool child_without_memory = false;
 int long_printf() {
-  (void)GetStdHandle(STD_OUTPUT_HANDLE);
+  (void)consola::GetStdHandle(consola::STD_OUTPUT_HANDLE);
   no_memory = child_without_memory;
   consola_printf("%0*d", kLong, 7);
   no_memory = false;
@@ -338,7 +337,7 @@ int three_pauses() {
   char seen[3] = {};
   for (char& c : seen) {
     int w = 0;
-    int r = crt::scan_int(&w);
+    int r = consola::crt::scan_int(&w);
     c = r == EOF ? 'E' : r == 1 ? static_cast<char>('0' + w % 10) : '0';
   }
   return write(STDOUT_FILENO, seen, 3) == 3 ? 0 : 1;

@@ -1,39 +1,18 @@
-// The bytes the POSIX console sends, as tables; colours and glyphs are read
-// back through libvterm, as a terminal would show them.
-#include "vt.h"
-
+// The terminal table and the bytes of each console request, as tables;
+// colours are read back through libvterm, as a terminal would show them.
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <vterm.h>
 
-#include <ostream>
 #include <string>
 
-namespace consola::vt {
-void PrintTo(const Bytes& bytes, std::ostream* os) { *os << ::testing::PrintToString(std::string(bytes)); }
-}  // namespace consola::vt
+#include "terminal_bytes.h"
 
 namespace {
 
-// All of `bytes` as it goes out, built piece by piece as the console sends it.
-std::string text(std::string_view bytes, const vt::Output& to, int pen = vt::NO_PEN,
-                 unsigned code_page = vt::CP437) {
-  vt::TextState state;
-  state.pen = pen;
-  state.code_page = code_page;
-  std::string out;
-  while (!bytes.empty()) {
-    vt::Bytes piece;
-    std::size_t taken = build_text(bytes, to, state, piece);
-    EXPECT_GT(taken, 0u);
-    if (taken == 0) break;
-    bytes.remove_prefix(taken);
-    out += piece;
-  }
-  return out;
-}
+using namespace terminal_bytes;
 
-const vt::Kind& xterm() { return vt::kind_for("xterm-256color"); }
+// The kind that takes no requests: a file, a pipe, or a terminal that
+// says it is dumb or does not say what it is.
+constexpr const char* kNone = "no control sequences";
 
 TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
   using vt::Glyphs;
@@ -41,7 +20,7 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
     bool tty;
     const char* term;
     const char* codeset;
-    const char* kind;  // nullptr: no control sequences
+    const char* kind;
     Glyphs glyphs;
   } cases[] = {
       {true, "xterm-256color", "UTF-8", "xterm-compatible", Glyphs::utf8},
@@ -70,22 +49,24 @@ TEST(OutputFor, SequencesOnATerminalGlyphsByWhereTheyGo) {
       {true, "eterm-color", "UTF-8", "Emacs terminal", Glyphs::utf8},
       {true, "eterm-color", "ANSI_X3.4-1968", "Emacs terminal", Glyphs::line_set},
       // A dumb terminal still shows text, in the locale's encoding.
-      {true, "dumb", "UTF-8", nullptr, Glyphs::utf8},
-      {true, "dumb", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
-      {true, "", "UTF-8", nullptr, Glyphs::utf8},
-      {true, nullptr, "UTF-8", nullptr, Glyphs::utf8},
+      {true, "dumb", "UTF-8", kNone, Glyphs::utf8},
+      {true, "dumb", "ANSI_X3.4-1968", kNone, Glyphs::byte},
+      {true, "", "UTF-8", kNone, Glyphs::utf8},
+      {true, nullptr, "UTF-8", kNone, Glyphs::utf8},
       // A file or a pipe keeps the bytes as written, in any locale.
-      {false, "xterm", "UTF-8", nullptr, Glyphs::byte},
-      {false, "linux", "ANSI_X3.4-1968", nullptr, Glyphs::byte},
-      {false, nullptr, "", nullptr, Glyphs::byte},
+      {false, "xterm", "UTF-8", kNone, Glyphs::byte},
+      {false, "linux", "ANSI_X3.4-1968", kNone, Glyphs::byte},
+      {false, nullptr, "", kNone, Glyphs::byte},
   };
   for (const Case& c : cases) {
     vt::Output out = vt::output_for(c.tty, c.term, c.codeset);
     SCOPED_TRACE(::testing::Message() << "tty " << c.tty << " TERM " << (c.term ? c.term : "(unset)") << " "
                                       << c.codeset);
-    EXPECT_EQ(out.kind == nullptr ? "" : out.kind->name, c.kind ? c.kind : "");
+    EXPECT_EQ(out.kind->name, c.kind);
+    EXPECT_EQ(out.kind->requests, c.kind != kNone);
     EXPECT_EQ(out.glyphs, c.glyphs);
     EXPECT_EQ(out.crlf_line_ends, c.tty);
+    EXPECT_EQ(out.raises_sigpipe, !c.tty);  // a terminal never raises SIGPIPE; a pipe may
   }
 }
 
@@ -131,6 +112,7 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
       {"konsole-linux", "xterm-compatible"},  {"putty-vt100", "xterm-compatible"},
       {"xterm-vt220", "xterm-compatible"},    {"rxvt-unicode-256color", "xterm-compatible"},
       {"linux-vt", "Linux console"},          {"vt220-8bit", "VT220"},
+      {"dumb", kNone},                        {"", kNone},
   };
   for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
 }
@@ -167,6 +149,8 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
       // No SGR 27: the block ends with the whole attribute again.
       {"vt100", "", "", "", "", "\x1b[0;1m", "\x1b[0m", "\x1b[0;1m", "\x1b(0l\x1b(B\x1b[7m \x1b[0m",
        "\x1b[7m \x1b[0;1m"},
+      // Text only, its bytes as written.
+      {"dumb", "", "", "", "", "", "", "", "\xda\xdb", "\xdb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -174,11 +158,11 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
     EXPECT_EQ(vt::cursor_info(70, true, kind), c.wide);
     EXPECT_EQ(vt::cursor_info(10, true, kind), c.narrow);
     EXPECT_EQ(vt::cursor_info(10, false, kind), c.hidden);
-    EXPECT_EQ(vt::title("Cambios", vt::Output{&kind, true, vt::Glyphs::utf8}, vt::CP437, false), c.title);
+    EXPECT_EQ(vt::title("Cambios", terminal(kind, vt::Glyphs::utf8), vt::CP437, false), c.title);
     EXPECT_EQ(vt::attribute(0x0C, kind), c.bright);
     EXPECT_EQ(vt::attribute(0x71, kind), c.dim);
     EXPECT_EQ(vt::attribute(0x9F, kind), c.bright_back);
-    const vt::Output lines{&kind, true, vt::Glyphs::line_set};
+    const vt::Output lines = vt::output_for(true, c.term, "ANSI_X3.4-1968");
     EXPECT_EQ(text("\xda\xdb", lines), c.frame);
     EXPECT_EQ(text("\xdb", lines, 0x0C), c.bar);
   }
@@ -265,8 +249,8 @@ TEST(Title, NoControlCharacterReachesTheTerminal) {
       {"~ !", "~ !"},
       {std::string(500, 't'), std::string(200, 't')},  // cut to its first 200, not dropped
   };
-  const vt::Output utf8{&xterm(), true, vt::Glyphs::utf8};
-  const vt::Output screen{&vt::kind_for("screen"), true, vt::Glyphs::utf8};
+  const vt::Output utf8 = terminal(xterm(), vt::Glyphs::utf8);
+  const vt::Output screen = terminal(vt::kind_for("screen"), vt::Glyphs::utf8);
   for (const Case& c : cases) {
     const std::string osc = "\x1b]2;" + c.shown + "\x1b\\";
     EXPECT_EQ(vt::title(c.text, utf8, vt::CP_UTF8, false), osc);
@@ -308,26 +292,10 @@ TEST(Title, ItsAccentsAreTheCodePagesAndGoOutAsTheTerminalReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const vt::Output to{&xterm(), true, c.terminal};
+    const vt::Output to = terminal(xterm(), c.terminal);
     EXPECT_EQ(vt::title(c.text, to, c.code_page, false), "\x1b]2;" + c.shown + "\x1b\\");
   }
 }
-
-// A terminal that has been sent `bytes`.
-struct Term {
-  VTerm* vt;
-  explicit Term(const std::string& bytes, bool utf8 = true) : vt(vterm_new(2, 10)) {
-    vterm_set_utf8(vt, utf8);
-    vterm_screen_reset(vterm_obtain_screen(vt), 1);
-    vterm_input_write(vt, bytes.data(), bytes.size());
-  }
-  ~Term() { vterm_free(vt); }
-  VTermScreenCell cell(int col) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(vterm_obtain_screen(vt), VTermPos{0, col}, &c);
-    return c;
-  }
-};
 
 // Console colour number to the terminal palette index it must show as.
 constexpr int kPalette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -357,167 +325,4 @@ TEST(Attribute, ReplacesWhateverTheTerminalHad) {
   EXPECT_FALSE(c.attrs.reverse || c.attrs.underline || c.attrs.bold);
   EXPECT_EQ(vt::attribute(0x0E, xterm()), "\x1b[0;93;40m");
 }
-
-struct GlyphCase {
-  unsigned char byte;
-  char32_t shown;
-  char dec;  // in the DEC line set; 0 for the block
-};
-
-constexpr GlyphCase kGlyphs[] = {
-    {218, U'┌', 'l'}, {191, U'┐', 'k'}, {192, U'└', 'm'}, {217, U'┘', 'j'},
-    {179, U'│', 'x'}, {196, U'─', 'q'}, {219, U'█', 0},
-};
-
-const vt::Output kUtf8{&xterm(), true, vt::Glyphs::utf8};
-const vt::Output kBytes{&xterm(), true, vt::Glyphs::byte};
-const vt::Output kLines{&xterm(), true, vt::Glyphs::line_set};
-
-TEST(Text, EachGlyphAsTheTerminalEncodingShowsIt) {
-  for (const GlyphCase& g : kGlyphs) {
-    std::string byte(1, static_cast<char>(g.byte));
-    SCOPED_TRACE(static_cast<int>(g.byte));
-
-    Term utf8(text(byte, kUtf8));
-    EXPECT_EQ(utf8.cell(0).chars[0], static_cast<uint32_t>(g.shown));
-
-    EXPECT_EQ(text(byte, kBytes), byte);
-
-    std::string dec = text(byte, kLines);
-    for (char c : dec) EXPECT_LT(static_cast<unsigned char>(c), 128) << "non-ASCII byte to an ASCII terminal";
-    Term ascii(dec + "a", false);
-    VTermScreenCell cell = ascii.cell(0);
-    if (g.dec) {
-      EXPECT_EQ(cell.chars[0], static_cast<uint32_t>(g.shown));
-      EXPECT_FALSE(cell.attrs.reverse);
-    } else {
-      EXPECT_EQ(cell.chars[0], static_cast<uint32_t>(U' '));  // a space, shown in reverse video
-      EXPECT_TRUE(cell.attrs.reverse);
-    }
-    // The text after it is back to plain ASCII.
-    EXPECT_EQ(ascii.cell(1).chars[0], static_cast<uint32_t>('a'));
-    EXPECT_FALSE(ascii.cell(1).attrs.reverse);
-  }
-}
-
-// The Linux console's line pieces go through G1 and come back to G0, which
-// libvterm reads as the console does for every piece but the block.
-// A Latin-1 or Latin-9 terminal gets each character its set has as its
-// byte, whichever code page wrote it; what the set lacks (the lines, the
-// block) goes by the line set, and anything else is ?.
-TEST(Text, ALatinTerminalGetsTheBytesOfItsSet) {
-  struct Case {
-    const char* name;
-    vt::Glyphs set;
-    unsigned code_page;
-    std::string written;
-    std::string sent;
-  } cases[] = {
-      {"437's letters", vt::Glyphs::latin1, vt::CP437, "A\xa4o \xa8\xad\xa0", "A\xf1o \xbf\xa1\xe1"},
-      {"850's capitals", vt::Glyphs::latin1, vt::CP850, "\xb5rbol \xd6", "\xc1rbol \xcd"},
-      {"UTF-8", vt::Glyphs::latin1, vt::CP_UTF8, "A\u00f1o \u00bf\u00a1", "A\xf1o \xbf\xa1"},
-      {"a line piece and the block", vt::Glyphs::latin1, vt::CP437, "\xc4\xdb",
-       "\x1b(0q\x1b(B\x1b[7m \x1b[27m"},
-      {"what neither has", vt::Glyphs::latin1, vt::CP_UTF8, "\u20ac\u0152", "??"},
-      {"the euro in Latin-9", vt::Glyphs::latin9, vt::CP_UTF8, "\u20ac\u0152\u00f1", "\xa4\xbc\xf1"},
-      {"what Latin-9 put the euro in place of", vt::Glyphs::latin9, vt::CP_UTF8, "\u00a4\u00bd", "??"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(text(c.written, vt::Output{&xterm(), true, c.set}, vt::NO_PEN, c.code_page), c.sent);
-  }
-}
-
-TEST(Text, TheG1LineSetShiftsBackAfterEachPiece) {
-  const vt::Output linux{&vt::kind_for("linux"), true, vt::Glyphs::line_set};
-  for (const GlyphCase& g : kGlyphs) {
-    if (!g.dec) continue;
-    SCOPED_TRACE(static_cast<int>(g.byte));
-    Term t(text(std::string(1, static_cast<char>(g.byte)), linux) + "q", false);
-    EXPECT_EQ(t.cell(0).chars[0], static_cast<uint32_t>(g.shown));
-    EXPECT_EQ(t.cell(1).chars[0], static_cast<uint32_t>('q'));
-  }
-}
-
-TEST(Text, AsciiPassesAndOtherHighBytesFollowCodePage437) {
-  EXPECT_EQ(text("Hola", kUtf8), "Hola");
-  EXPECT_EQ(text("Hola", kLines), "Hola");
-  EXPECT_EQ(text("\xa4\x82", kUtf8), "ñé");
-  EXPECT_EQ(text("\x80\xff", kUtf8), "Ç\u00a0");
-  EXPECT_EQ(text("\xa4", kLines), "?");
-}
-
-// Every byte above 127 of code pages 437 and 850 is the character the C
-// library's own converter gives for it, sent as UTF-8.
-TEST(Text, EachHighByteIsItsCodePagesCharacter) {
-  const struct {
-    unsigned code_page;
-    const char* name;  // glibc's name for it
-  } kPages[] = {{vt::CP437, "IBM437"}, {vt::CP850, "IBM850"}};
-  for (const auto& page : kPages) {
-    iconv_t to_utf8 = iconv_open("UTF-8", page.name);
-    // (iconv_t)-1 is how iconv_open says it has no such conversion.
-    if (to_utf8 == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-      GTEST_SKIP() << "this C library's iconv has no " << page.name;
-    }
-    for (int byte = 128; byte < 256; ++byte) {
-      char in[1] = {static_cast<char>(byte)}, out[8] = {};
-      char* from = in;
-      char* to = out;
-      std::size_t in_left = 1, out_left = sizeof out;
-      ASSERT_NE(iconv(to_utf8, &from, &in_left, &to, &out_left), static_cast<std::size_t>(-1))
-          << page.name << ", byte " << byte;
-      EXPECT_EQ(text(std::string(1, in[0]), kUtf8, vt::NO_PEN, page.code_page), std::string(out, to))
-          << page.name << ", byte " << byte;
-    }
-    iconv_close(to_utf8);
-  }
-}
-
-// Text longer than one piece loses nothing, wherever the pieces are cut.
-TEST(Text, LongTextGoesOutWhole) {
-  std::string caption, glyphs;
-  for (int i = 0; i < 1000; ++i) caption += static_cast<char>('a' + i % 26);
-  std::string lines_bar, utf8_bar;
-  for (int i = 0; i < 1000; ++i) {
-    glyphs += '\xdb';
-    lines_bar += "\x1b[7m \x1b[27m";
-    utf8_bar += "█";
-  }
-  EXPECT_EQ(text(caption, kUtf8), caption);
-  EXPECT_EQ(text(glyphs, kUtf8), utf8_bar);
-  EXPECT_EQ(text(glyphs, kLines), lines_bar);
-  EXPECT_EQ(text(std::string(1000, '\n'), kUtf8).size(), 2000u);
-}
-
-// However the pieces fall, every byte goes out whole: on every kind, in
-// every glyph mode, after any pen, a run of one byte is that byte's own
-// bytes over and over, none cut at a piece's end.
-TEST(Text, NoByteIsCutAtTheEndOfAPiece) {
-  for (const char* term : {"xterm", "screen", "linux", "vt220", "vt100", "eterm-color"}) {
-    for (vt::Glyphs glyphs : {vt::Glyphs::utf8, vt::Glyphs::byte, vt::Glyphs::line_set}) {
-      const vt::Output to{&vt::kind_for(term), true, glyphs};
-      for (int pen : {vt::NO_PEN, 0x0C, 0x9F}) {
-        for (int byte = 0; byte < 256; ++byte) {
-          const std::string one(1, static_cast<char>(byte));
-          const std::string alone = text(one, to, pen);
-          std::string repeated;
-          for (int i = 0; i < 300; ++i) repeated += alone;
-          ASSERT_TRUE(text(std::string(300, one[0]), to, pen) == repeated)
-              << term << ", glyph mode " << static_cast<int>(glyphs) << ", pen " << pen << ", byte " << byte;
-        }
-      }
-    }
-  }
-}
-
-// A line end returns to column 0 on a terminal whatever its driver's
-// settings; a file keeps it as written.
-TEST(Text, LineEndsAreCrLfOnATerminalOnly) {
-  EXPECT_EQ(text("a\nb\n", kUtf8), "a\r\nb\r\n");
-  EXPECT_EQ(text("a\nb\n", vt::output_for(true, "dumb", "UTF-8")), "a\r\nb\r\n");
-  EXPECT_EQ(text("a\nb\n\xda", vt::output_for(false, "xterm", "UTF-8")), "a\nb\n\xda");
-}
-
 }  // namespace
-

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include <cstdio>
+#include <string_view>
 
 namespace fake_windows {
 
@@ -10,40 +10,52 @@ namespace {
 
 std::size_t index(COORD c) { return static_cast<std::size_t>(c.Y) * kCols + static_cast<std::size_t>(c.X); }
 
-std::string cell(COORD c) { return std::to_string(c.X) + ", " + std::to_string(c.Y); }
-
-void record(const std::string& call) { console.calls.push_back(call); }
-
 // The cells of a region of one row, clipped to the row, as the console
-// clips it: each call says which region it then covered.
+// clips it.
 void clip(SMALL_RECT* region) {
   if (region->Right >= kCols) region->Right = kCols - 1;
 }
 
+void call() { ++console.calls; }
+void read() {
+  ++console.calls;
+  ++console.reads;
+}
+
+std::string visibility() { return console.cursor.bVisible ? " shown" : " hidden"; }
+
+std::string shape_name(char shape) {
+  return shape == '1' ? "block" : shape == '3' ? "underline" : shape == 0 ? "own" : std::string("shape ") + shape;
+}
+
 }  // namespace
+
+std::string window_cursor() {
+  return (console.window_shows_size ? std::to_string(console.cursor.dwSize) : shape_name(console.shape)) +
+         visibility();
+}
+
+std::string terminal_cursor() { return shape_name(console.shape) + visibility(); }
 
 }  // namespace fake_windows
 
 using fake_windows::console;
 
 BOOL GetConsoleMode(HANDLE, DWORD* mode) {
-  fake_windows::record("GetConsoleMode");
+  fake_windows::read();
   *mode = console.mode;
   return TRUE;
 }
 
 BOOL SetConsoleMode(HANDLE, DWORD mode) {
-  char call[48];
-  (void)std::snprintf(call, sizeof call, "SetConsoleMode(0x%04X)", static_cast<unsigned>(mode));
-  const bool refused = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && !console.takes_vt;
-  fake_windows::record(std::string(call) + (refused ? " refused" : ""));
-  if (refused) return FALSE;
+  fake_windows::call();
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && !console.takes_vt) return FALSE;
   console.mode = mode;
   return TRUE;
 }
 
 BOOL GetConsoleScreenBufferInfo(HANDLE, CONSOLE_SCREEN_BUFFER_INFO* info) {
-  fake_windows::record("GetConsoleScreenBufferInfo");
+  fake_windows::read();
   *info = CONSOLE_SCREEN_BUFFER_INFO{};
   info->dwSize = COORD{fake_windows::kCols, fake_windows::kRows};
   info->dwCursorPosition = console.position;
@@ -52,31 +64,29 @@ BOOL GetConsoleScreenBufferInfo(HANDLE, CONSOLE_SCREEN_BUFFER_INFO* info) {
 }
 
 BOOL GetConsoleCursorInfo(HANDLE, CONSOLE_CURSOR_INFO* info) {
-  fake_windows::record("GetConsoleCursorInfo");
+  fake_windows::read();
   *info = console.cursor;
   return TRUE;
 }
 
 BOOL SetConsoleCursorInfo(HANDLE, const CONSOLE_CURSOR_INFO* info) {
-  const bool accepted = info->dwSize >= 1 && info->dwSize <= 100;
-  fake_windows::record("SetConsoleCursorInfo(" + std::to_string(info->dwSize) + (info->bVisible ? ", shown)" : ", hidden)") +
-                       (accepted ? "" : " refused"));
-  if (!accepted) return FALSE;
+  fake_windows::call();
+  if (info->dwSize < 1 || info->dwSize > 100) return FALSE;
+  console.changes += 'Z';
+  if (info->dwSize != console.cursor.dwSize) console.window_shows_size = true;
   console.cursor = *info;
   return TRUE;
 }
 
 BOOL SetConsoleCursorPosition(HANDLE, COORD position) {
-  fake_windows::record("SetConsoleCursorPosition(" + fake_windows::cell(position) + ")");
+  fake_windows::call();
   console.position = position;
   return TRUE;
 }
 
 BOOL WriteConsoleA(HANDLE, const void* text, DWORD length, DWORD* written, void*) {
-  const std::string bytes(static_cast<const char*>(text), length);
-  std::string shown;
-  for (char c : bytes) shown += c == '\x1b' ? std::string("ESC") : c == '\r' ? std::string("CR") : std::string(1, c);
-  fake_windows::record("WriteConsoleA(" + shown + ")");
+  fake_windows::call();
+  const std::string_view bytes(static_cast<const char*>(text), length);
   const bool as_text = (console.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 || console.prints_vt;
   if (as_text) {
     for (char c : bytes) {
@@ -90,17 +100,19 @@ BOOL WriteConsoleA(HANDLE, const void* text, DWORD length, DWORD* written, void*
         ++console.position.Y;
       }
     }
+  } else if (bytes.size() == 5 && bytes.substr(0, 2) == "\x1b[" && bytes.substr(3) == " q") {
+    console.changes += 'S';  // DECSCUSR: the shape shows, in a window until the size changes
+    console.shape = bytes[2] == '0' ? '\0' : bytes[2];
+    console.window_shows_size = bytes[2] == '0';
   }
   *written = length;
   return TRUE;
 }
 
 BOOL ReadConsoleOutputW(HANDLE, CHAR_INFO* cells, COORD, COORD, SMALL_RECT* region) {
-  const bool refused = console.reads_granted == 0;
+  fake_windows::read();
+  if (console.reads_granted == 0) return FALSE;
   if (console.reads_granted > 0) --console.reads_granted;
-  fake_windows::record("ReadConsoleOutputW(" + fake_windows::cell(COORD{region->Left, region->Top}) + " to " +
-                       fake_windows::cell(COORD{region->Right, region->Bottom}) + ")" + (refused ? " refused" : ""));
-  if (refused) return FALSE;
   fake_windows::clip(region);
   for (SHORT x = region->Left; x <= region->Right; ++x) {
     const std::size_t i = fake_windows::index(COORD{x, region->Top});
@@ -111,9 +123,8 @@ BOOL ReadConsoleOutputW(HANDLE, CHAR_INFO* cells, COORD, COORD, SMALL_RECT* regi
 }
 
 BOOL WriteConsoleOutputW(HANDLE, const CHAR_INFO* cells, COORD, COORD, SMALL_RECT* region) {
+  fake_windows::call();
   fake_windows::clip(region);
-  fake_windows::record("WriteConsoleOutputW(" + fake_windows::cell(COORD{region->Left, region->Top}) + " to " +
-                       fake_windows::cell(COORD{region->Right, region->Bottom}) + ")");
   for (SHORT x = region->Left; x <= region->Right; ++x) {
     const std::size_t i = fake_windows::index(COORD{x, region->Top});
     console.chars[i] = cells[x - region->Left].Char.UnicodeChar;

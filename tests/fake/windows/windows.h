@@ -1,6 +1,9 @@
-// A console of the Windows API's shape, for the cursor request built on
-// this machine: every call is recorded, reads too, and the console behaves
-// as the test says (VT refused, VT printed as text, cell reads refused).
+// The tests' stand-in for <windows.h>: a console of the Windows API's
+// shape, for the Windows cursor request built on this machine. It is the
+// one header of the tree that the include path picks in place of another,
+// by design: cursor_request.cpp includes <windows.h>, and its tests give it
+// this one. Every call is recorded, reads too, and the console behaves as
+// the test says (VT refused, VT printed as text, cell reads refused).
 #pragma once
 
 #include <cstddef>
@@ -8,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "posix/windows_types.h"
+#include "backend.h"
 
 using consola::BOOL;
 using consola::DWORD;
@@ -57,6 +60,11 @@ namespace fake_windows {
 
 constexpr int kCols = 80, kRows = 40;
 
+// A console that shows what a console shows, both ways a host shows the
+// cursor: a classic window shows the size SetConsoleCursorInfo set, but
+// where a shape was written in VT since the size last changed, that shape
+// (the same size set again leaves it); a pseudo console passes the shape
+// on to its terminal. VT that is not processed is printed as text.
 struct Console {
   bool takes_vt = true;       // SetConsoleMode accepts VT processing
   bool prints_vt = false;     // and then shows VT as text, moving the cursor
@@ -66,9 +74,17 @@ struct Console {
   std::vector<WCHAR> chars = std::vector<WCHAR>(static_cast<std::size_t>(kCols) * kRows, L'.');
   std::vector<WORD> attributes = std::vector<WORD>(static_cast<std::size_t>(kCols) * kRows, 0x07);
   int reads_granted = -1;     // cell reads answered before the rest are refused; -1: all
-  std::vector<std::string> calls;  // every call, in order
+  char shape = 0;             // the last DECSCUSR shape processed ('1' block, '3' underline); 0: the host's own
+  bool window_shows_size = true;  // a classic window shows the size, not the shape
+  int calls = 0;              // every call
+  int reads = 0;              // the calls that read the console
+  std::string changes;        // per request: 'S' a shape written, 'Z' a size set, in order
 };
 
 extern Console console;
+
+// What each host shows of the cursor: "70 shown", "underline hidden".
+std::string window_cursor();
+std::string terminal_cursor();
 
 }  // namespace fake_windows

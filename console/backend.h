@@ -1,0 +1,104 @@
+// The seam: every service that a backend provides to the helpers and to
+// the programs, a line each on what it must do. The helpers (cursor.cpp,
+// color.cpp, delay.cpp, output.cpp) are written once against it, by the
+// Windows console's names; the build picks the one backend that carries it
+// out:
+//
+//   posix/         control sequences on the terminal at standard output
+//   windows/       the console's own functions and msvcrt
+//   tests/fake/    a console that keeps what it is asked (the helpers' tests)
+//
+// Besides these, each backend defines the public calls of
+// <consola/console.h> that are its own: consola_restablecer, and, off
+// Windows (where they are the console's), SetConsoleTitleA,
+// SetConsoleOutputCP and GetConsoleOutputCP.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <ctime>
+
+#include <consola/console.h>  // on Windows, <windows.h>
+
+#include "pause.h"
+
+namespace consola {
+
+// The Windows console's types and constants that the helpers use: on
+// Windows its own, elsewhere the same shapes. (TRUE, FALSE and
+// STD_OUTPUT_HANDLE are macros of <windows.h> there.)
+#if defined(_WIN32)
+using ::BOOL;
+using ::COORD;
+using ::CONSOLE_CURSOR_INFO;
+using ::DWORD;
+using ::HANDLE;
+using ::SHORT;
+using ::WORD;
+#else
+using BOOL = int;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using SHORT = std::int16_t;
+using HANDLE = void*;
+
+struct COORD {
+  SHORT X;
+  SHORT Y;
+};
+
+struct CONSOLE_CURSOR_INFO {
+  DWORD dwSize;  // percent of the cell the cursor fills, 1..100
+  BOOL bVisible;
+};
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+#endif
+
+// The console functions, with the Windows console's names and shapes: on
+// Windows the console's own, elsewhere the backend's.
+#if defined(_WIN32)
+using ::GetStdHandle;
+using ::SetConsoleCursorPosition;
+using ::SetConsoleTextAttribute;
+#else
+// The console at standard output, or a null handle where standard output
+// takes no console requests (a file, a pipe, a dumb terminal); every
+// request on a null handle fails and changes nothing.
+HANDLE GetStdHandle(DWORD which);
+// The next character lands at `position`; refused off the screen.
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
+// The text written next comes out in `attribute`'s colours: foreground in
+// bits 0..3, background in bits 4..7.
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);
+#endif
+
+// The cursor request: the size in `info` (1 to 100; any other is refused
+// and changes nothing) and its visibility, each shown as the host can show
+// it. A null `info` is refused without a call.
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+
+// Sends what the program's stdout holds (printf, puts, putchar, fputs,
+// fwrite, or std::cout, which writes through it) to the console: the
+// first thing every call that sends to the console does, so that the text
+// lands at the cell, and in the colour, set before it. Nothing pending
+// costs no system call.
+void flush_stdout();
+
+// The C runtime's services that the helpers and the programs write and
+// wait with, as each backend provides them. Each write is at the console
+// before it returns, so the text lands at the cell, and in the colour,
+// that the request before it set. scan_int, the pause reader, is in
+// pause.h.
+namespace crt {
+
+int puts(const char* text);  // text and one line end
+int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
+int putchar(int byte);        // one byte
+std::clock_t clock();         // milliseconds since the process started
+
+}  // namespace crt
+
+}  // namespace consola
