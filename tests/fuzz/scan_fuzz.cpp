@@ -10,32 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "byte_input.h"
 #include "scan.h"
 
-using consola::ByteSource;
 using consola::scan_decimal;
 
 namespace {
-
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos = 0;
-  int last = EOF;
-};
-
-int get(void* ctx) {
-  auto* in = static_cast<Input*>(ctx);
-  in->last = in->pos < in->size ? in->data[in->pos++] : EOF;
-  return in->last;
-}
-
-void unget(int byte, void* ctx) {
-  auto* in = static_cast<Input*>(ctx);
-  if (in->pos == 0 || byte != in->last || byte == EOF) std::abort();  // not the byte just read
-  --in->pos;
-  in->last = EOF;  // one byte of push-back, as stdio promises
-}
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -54,12 +34,13 @@ long long expected_value(const std::uint8_t* from, const std::uint8_t* to) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in{data, size};
-  ByteSource source{get, unget, &in};
+  ByteInput in{std::string_view(reinterpret_cast<const char*>(data), size)};
+  const consola::ByteSource source = in.source();
   for (int pause = 0; pause < 64; ++pause) {
     std::size_t before = in.pos;
     int value = 12345;
     int result = scan_decimal(source, &value);
+    if (in.misused) std::abort();  // pushed back a byte other than the one just read
     if (result == 1) {
       if (expected_value(data + before, data + in.pos) != value) std::abort();
       if (in.pos < size && data[in.pos] >= '0' && data[in.pos] <= '9') std::abort();  // digits left behind

@@ -1,6 +1,7 @@
 #include "child.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,6 +41,26 @@ std::vector<std::string> child_env(const Options& o) {
   execve(args[0], args.data(), envp.data());
   _exit(127);
 }
+
+int start_detached(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::vector<Redirect>& redirects) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    for (const Redirect& r : redirects) {
+      if (r.from < 0) {
+        close(r.to);
+      } else {
+        dup2(r.from, r.to);
+      }
+    }
+    closefrom(3);
+    exec_child(argv, env);
+  }
+  return pid;
+}
+
+int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds step) {
   const auto deadline = Clock::now() + kPatience;

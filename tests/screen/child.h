@@ -47,4 +47,19 @@ std::vector<std::string> child_env(const Options& o);
 // cannot be run.
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env);
 
+// A descriptor of the program's, and what it is made: a copy of `from`,
+// or closed where `from` is -1.
+struct Redirect {
+  int from;
+  int to;
+};
+// The program started in a session of its own, with no controlling
+// terminal, its descriptors as `redirects` make them and no other open.
+int start_detached(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::vector<Redirect>& redirects);
+
+// A status from waitpid as a shell gives it: the exit status, or 128 and
+// the signal that ended the program.
+int exit_status(int raw);
+
 }  // namespace screen

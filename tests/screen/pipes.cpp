@@ -34,26 +34,13 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
     close(pipe_fds[0]);
     pipe_fds[0] = -1;
   }
-  auto env = child_env(options);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();  // no controlling terminal
-    dup2(in.fd(), 0);
-    switch (sink) {
-      case Sink::file: dup2(out.fd(), 1); break;
-      case Sink::closed: close(1); break;
-      case Sink::full: {
-        int full = open("/dev/full", O_WRONLY);
-        if (full >= 0) dup2(full, 1);
-        break;
-      }
-      case Sink::broken_pipe:
-      case Sink::pipe: dup2(pipe_fds[1], 1); break;
-    }
-    dup2(out.fd(), 2);
-    closefrom(3);
-    exec_child(argv, env);
-  }
+  const int full = sink == Sink::full ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+  int stdout_from = pipe_fds[1];
+  if (sink == Sink::file) stdout_from = out.fd();
+  if (sink == Sink::full) stdout_from = full;
+  if (sink == Sink::closed) stdout_from = -1;
+  const pid_t pid = start_detached(argv, child_env(options), {{in.fd(), 0}, {stdout_from, 1}, {out.fd(), 2}});
+  if (full >= 0) close(full);
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
   // What the pipe brings, read by read; it ends when every writer is gone.
   std::string piped;
@@ -77,7 +64,7 @@ std::string run_plain(const std::vector<std::string>& argv, const std::string& i
     }
     if (pipe_fds[0] < 0 || !read_pipe(2)) usleep(2000);
   }
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  *status = exit_status(raw);
   if (pipe_fds[0] < 0) return out.contents();
   while (read_pipe(100)) {
   }
@@ -154,15 +141,7 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
 Talk talk(const std::vector<std::string>& argv, const Options& options, const std::vector<Turn>& turns) {
   int in[2] = {-1, -1}, out[2] = {-1, -1};
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
-  auto env = child_env(options);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();  // no controlling terminal
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    closefrom(3);
-    exec_child(argv, env);
-  }
+  const pid_t pid = start_detached(argv, child_env(options), {{in[0], 0}, {out[1], 1}});
   close(in[0]);
   close(out[1]);
   Talk talk;
@@ -195,7 +174,7 @@ Talk talk(const std::vector<std::string>& argv, const Options& options, const st
   close(out[0]);
   int raw = 0;
   waitpid(pid, &raw, 0);
-  talk.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  talk.status = exit_status(raw);
   return talk;
 }
 

@@ -229,7 +229,7 @@ int Pty::wait_exit(std::chrono::milliseconds patience) {
   exit_time_ = Clock::now();
   auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
   cpu_time_ = micros(usage.ru_utime) + micros(usage.ru_stime);
-  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  status_ = exit_status(status);
   // A console of its own (Wine's) draws on the terminal from a process of
   // the program's group, which may still be writing when the program has
   // ended: until it has ended too, then what is on its way through the

@@ -6,29 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "byte_input.h"
 #include "scan.h"
 
-using consola::ByteSource;
 using consola::scan_decimal;
 
 namespace {
-
-struct Input {
-  std::string bytes;
-  std::size_t pos = 0;
-};
-
-int get(void* ctx) {
-  auto* in = static_cast<Input*>(ctx);
-  return in->pos < in->bytes.size() ? static_cast<unsigned char>(in->bytes[in->pos++]) : EOF;
-}
-
-void unget(int byte, void* ctx) {
-  auto* in = static_cast<Input*>(ctx);
-  ASSERT_GT(in->pos, 0u);
-  --in->pos;
-  ASSERT_EQ(static_cast<unsigned char>(in->bytes[in->pos]), byte) << "pushed back a byte it never read";
-}
 
 struct ScanCase {
   std::string input;
@@ -46,11 +29,12 @@ class Scan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, ConsumesAsPercentD) {
   const ScanCase& c = GetParam();
-  Input in{c.input};
+  ByteInput in{c.input};
   int value = kUntouched;
-  EXPECT_EQ(scan_decimal(ByteSource{get, unget, &in}, &value), c.result);
+  EXPECT_EQ(scan_decimal(in.source(), &value), c.result);
   EXPECT_EQ(value, c.stored);
-  EXPECT_EQ(in.bytes.substr(in.pos), c.unread);
+  EXPECT_EQ(in.unread(), c.unread);
+  EXPECT_FALSE(in.misused) << "pushed back a byte other than the one just read";
 }
 
 INSTANTIATE_TEST_SUITE_P(

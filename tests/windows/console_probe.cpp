@@ -162,6 +162,15 @@ bool wait_for(Ready ready) {
   return false;
 }
 
+// Waits for the program to end, or fails with `failure`. A whole run of
+// any program here ends in seconds (loadbar's bar, the longest, in about
+// six); only a hang comes near this bound, or the screen tests' own.
+bool ended(HANDLE process, const std::string& failure) {
+  if (WaitForSingleObject(process, 100000) == WAIT_OBJECT_0) return true;
+  fail(failure);
+  return false;
+}
+
 void type(const std::wstring& keys) {
   for (wchar_t c : keys) {
     INPUT_RECORD r[2] = {};
@@ -213,12 +222,7 @@ void caretshow(HANDLE process, int cols, int rows) {
     type(std::wstring(typed[i]) + L"\r");
     want.put(end, p.caption.row, typed[i]);  // echoed after the caption
   }
-  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
-  // screen tests' bound on the whole run.
-  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
-    fail("caretshow did not end after its three pauses");
-    return;
-  }
+  if (!ended(process, "caretshow did not end after its three pauses")) return;
   expect_buffer(read_buffer(), want, "at the end: ");
 }
 
@@ -244,12 +248,7 @@ wchar_t c_runtime_glyph(unsigned char byte) {
 }
 
 void loadbar(HANDLE process, int cols, int rows) {
-  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
-  // screen tests' bound on the whole run.
-  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
-    fail("loadbar did not end");
-    return;
-  }
+  if (!ended(process, "loadbar did not end")) return;
   using namespace plans::loadbar;
   Want want(cols, rows);
   for (const Stroke& stroke : strokes()) {
@@ -273,12 +272,7 @@ void loadbar(HANDLE process, int cols, int rows) {
 // text at its cell in the attribute set before it, the title, the cursor
 // hidden at (0, 9), the pen light green on black.
 void own_program(HANDLE process, int cols, int rows) {
-  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
-  // screen tests' bound on the whole run.
-  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
-    fail("the program did not end");
-    return;
-  }
+  if (!ended(process, "the program did not end")) return;
   Want want(cols, rows);
   want.put(0, 0, L"A", 0x0E);
   want.put(5, 5, L"B", 0x0E);
@@ -309,12 +303,7 @@ void own_program(HANDLE process, int cols, int rows) {
 // and the console given back by consola_restablecer: the attribute, the
 // cursor and the title it had before the program started.
 void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before) {
-  // Its bar takes 78 delays of 80 ms; only a hang comes near this, or the
-  // screen tests' bound on the whole run.
-  if (WaitForSingleObject(process, 100000) != WAIT_OBJECT_0) {
-    fail("the program did not end");
-    return;
-  }
+  if (!ended(process, "the program did not end")) return;
   Want want(cols, rows);
   want.put(0, 0, L"AB");
   want.put(0, 1, L"CDEFG");
