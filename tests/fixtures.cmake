@@ -1,40 +1,42 @@
 # Read by CTest after the test lists that gtest_discover_tests found. Each
-# test requires only the set-up it uses, named by what its name says it
-# runs, so that running one test runs no other set-up; the test itself
-# says which it uses (screen::given, tests/screen/set_ups.h), and fails if
-# its name no longer brings it here. And each gets a label for what it
-# runs on:
+# test requires only the set-ups it declares (tests/screen/set_ups.h),
+# which its binary lists when started with --set-ups, so that running one
+# test runs no other set-up; the test names them in CONSOLE_SET_UPS, and
+# fails where it uses one it did not declare. And each gets a label for
+# what it runs on:
 #   unit    tables over the pure pieces and the helpers, in seconds
 #   screen  the programs on a pseudo-terminal read by libvterm
 #   host    a real terminal: GNU screen, tmux, Emacs, the Linux console in QEMU
 #   wine    the Windows programs under Wine
+# SET_UP_BINARIES, the binaries whose tests may declare set-ups, comes from
+# the file that includes this one.
 foreach(test IN LISTS unit_tests_TESTS platform_tests_TESTS helper_tests_TESTS cursor_request_tests_TESTS)
   set_tests_properties("${test}" PROPERTIES LABELS unit)
 endforeach()
+foreach(binary IN LISTS SET_UP_BINARIES)
+  if(EXISTS "${binary}")
+    execute_process(COMMAND "${binary}" --set-ups OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${binary} --set-ups failed: ${failed}")
+    endif()
+    string(REPLACE "\n" ";" lines "${listed}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([^\t]+)\t(.+)$")
+        string(REPLACE "," ";" "needs_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
 foreach(test IN LISTS screen_tests_TESTS pacing_tests_TESTS linux_console_tests_TESTS)
-  set(needs)
-  if(test MATCHES "Latin_1")
-    list(APPEND needs latin1)          # the Latin-1 locale made for the tests
-  endif()
-  if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/ConsoleProbe[.].*_pty")
-    list(APPEND needs wine)            # the Wine prefix for the pseudo-terminal
-  endif()
-  if(test MATCHES "/(cmake|pkg_config)_" OR test MATCHES "^InstalledExamples[.]" OR test MATCHES "_installed( |$)" OR test MATCHES "^Cajas[.]")
-    list(APPEND needs installed)       # the library installed, the programs built against it
-  endif()
-  if(test MATCHES "/wine_win(32|64)_" OR test MATCHES "^Windows/ConsoleProbe[.].*/win(32|64)_")
-    list(APPEND needs installed_windows)  # the programs built against the development zips
-  endif()
-  if(test MATCHES "^Windows/ConsoleProbe[.].*_window")
-    list(APPEND needs wine_window)     # the one for Wine's console window
-  endif()
+  # The name as gtest lists it, without the parameter that CTest may add.
+  string(REGEX REPLACE "  # GetParam\\(\\) = .*$" "" listed_as "${test}")
+  set(needs "${needs_${listed_as}}")
   if(needs)
     set_tests_properties("${test}" PROPERTIES FIXTURES_REQUIRED "${needs}")
   endif()
-  # The test checks that it has each set-up it uses (screen::given).
-  list(JOIN needs "," given)
-  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "CONSOLE_SET_UPS=${given}")
-  if(test MATCHES "/wine(_|$| )" OR test MATCHES "^Windows/")
+  list(JOIN needs "," made)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "CONSOLE_SET_UPS=${made}")
+  if(needs MATCHES "wine|installed_windows")
     set_tests_properties("${test}" PROPERTIES LABELS wine)
   elseif(test MATCHES "^(Hosts|Cases)/")
     set_tests_properties("${test}" PROPERTIES LABELS host)

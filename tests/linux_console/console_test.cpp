@@ -419,20 +419,21 @@ TEST_P(LinuxConsoleLoadbar, DrawsTheFrameAndTheBar) {
 // the tallest cursor seen counts.
 TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
   Guest guest(GetParam(), IMAGE_DIR);
-  struct Pause {
-    plans::Caption caption;
-    double least, most;  // the share of the cell's scan lines the cursor fills
-    const char* key;
+  // The share of the cell's scan lines the cursor fills: the console's
+  // nearest own size to the one asked (two thirds of the cell for a wide
+  // cursor, an underline for a narrow one), or none where it is hidden.
+  struct Height {
+    double least, most;
+  };
+  auto height = [](const plans::caretshow::Pause& p) {
+    if (!p.visible) return Height{0.0, 0.0};
+    return p.size >= 50 ? Height{0.55, 0.80} : Height{0.05, 0.25};
   };
   using namespace plans::caretshow;
-  const Pause pauses[] = {
-      {kLower, 0.55, 0.80, "5"},
-      {kHigher, 0.05, 0.25, "4"},
-      {kRight, 0.0, 0.0, "7"},
-  };
   std::optional<Want> want;
   for (int n = 0; n < 3; ++n) {
-    const Pause& p = pauses[n];
+    const Pause& p = kPauses[n];
+    const Height h = height(p);
     SCOPED_TRACE(p.caption.text);
     std::optional<Console> screen = guest.report("pause" + std::to_string(n + 1));
     if (!screen.has_value()) {
@@ -459,12 +460,12 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
     }
     double share = static_cast<double>(tallest) / cell_h;
     std::cout << "cursor at pause " << n + 1 << ": " << tallest << " of " << cell_h << " scan lines\n";
-    EXPECT_GE(share, p.least) << tallest << " of " << cell_h << " scan lines";
-    EXPECT_LE(share, p.most) << tallest << " of " << cell_h << " scan lines";
+    EXPECT_GE(share, h.least) << tallest << " of " << cell_h << " scan lines";
+    EXPECT_LE(share, h.most) << tallest << " of " << cell_h << " scan lines";
 
-    guest.press(p.key);
+    for (const char* key = kTyped[n]; *key != '\0'; ++key) guest.press(std::string(1, *key));  // QEMU's names: "5"
     guest.press("ret");
-    want->write(p.caption.end_col(), p.caption.row, p.key);
+    want->write(p.caption.end_col(), p.caption.row, kTyped[n]);
   }
   const std::optional<Console> screen = guest.screen_at_exit();
   if (!screen.has_value() || !want.has_value()) return;  // no screen: a failure already; want is set at the first pause

@@ -16,8 +16,6 @@ namespace {
 
 void put(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void put_byte(unsigned char byte) { (void)std::putchar(byte); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,11 +42,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   } else if (what == "loadbar-bytes") {
-    using namespace plans::loadbar;
-    put(kCaption.text);
-    for (unsigned char b : {kDownRight, kDownLeft, kVertical, kUpRight, kUpLeft, kVertical}) put_byte(b);
-    for (int i = 0; i < 2 * kBarCells; ++i) put_byte(kHorizontal);
-    for (int i = 0; i < kBarCells; ++i) put_byte(kBlock);
+    for (const loadbar::Stroke& stroke : loadbar::strokes()) put(stroke.bytes);
     return 0;
   }
   (void)std::fprintf(stderr, "usage: plan_text caption NAME | title | pauses | loadbar-bytes\n");

@@ -1,4 +1,4 @@
-// What caretshow and loadbar put on the screen, as plain data, written once
+// What caretshow, loadbar and a program of one's own put on the screen, as plain data, written once
 // for every test: the screen tests, the Linux console's, Emacs's, the
 // console probe built for Windows, the benchmark and the pictures. Nothing
 // here needs a harness. Scripts read it through plan_text (plan_text.cpp).
@@ -33,6 +33,8 @@ struct Pause {
   bool visible;
 };
 constexpr Pause kPauses[] = {{kLower, 70, true}, {kHigher, 10, true}, {kRight, 10, false}};
+// What the tests type at each pause, then Enter.
+constexpr const char* kTyped[] = {"5", "42", "7"};
 
 // Everything caretshow writes to a file, given no number at its pauses.
 inline std::string in_file() {
@@ -86,5 +88,33 @@ inline std::vector<Stroke> strokes() {
 }
 
 }  // namespace loadbar
+
+// A program of one's own (tests/installed/own_program.c and .cpp): each
+// text at its cell, in console colours, the title it sets, and what it
+// leaves: the cursor hidden at (0, 9), the pen light green on black.
+namespace own_program {
+
+struct Text {
+  int col, row;
+  const char* text;
+  int fore, back;
+};
+constexpr Text kTexts[] = {
+    {0, 0, "A", 14, 0},      // printf, in yellow
+    {5, 5, "B", 14, 0},      // printf
+    {10, 3, "C", 12, 0},     // std::cout, or fprintf in C, in light red
+    {20, 1, "P", 12, 0},     // putchar
+    {30, 1, "F", 12, 0},     // fputs
+    {40, 1, "W", 12, 0},     // fwrite
+    {41, 1, "b", 12, 1},     // on blue
+    {42, 1, "gSTZ", 10, 0},  // light green, with the cursor and the title changed between
+    {0, 7, "U", 10, 0},      // puts, and its line end
+    {0, 8, "D", 10, 0},
+};
+constexpr const char* kTitle = "Mi programa";
+constexpr int kEndCol = 0, kEndRow = 9;
+constexpr int kEndColour = 10;
+
+}  // namespace own_program
 
 }  // namespace plans

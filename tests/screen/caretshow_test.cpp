@@ -89,7 +89,6 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
   if (*colours.sgr && !build.keeps_earlier_screen()) {
     GTEST_SKIP() << "this console assumes the terminal starts in its default colours";
   }
-  const char* const typed[] = {"5", "42", "7"};  // at each pause
   Options o = build.options(80, 40, colours.sgr);
   Pty pty(build.argv("caretshow"), o);
   Grid want(80, 40, build.fill(), colours.fg, colours.bg);
@@ -106,8 +105,8 @@ TEST_P(CaretshowWalk, WalksThroughTheThreePausesOnAFilledScreen) {
     EXPECT_EQ(want.differences(s), "");
     EXPECT_EQ(s.title(), kTitle);
     expect_cursor(s, {end_col(p.caption), p.caption.row, p.visible, programs::Build::cursor_shape(p.size)});
-    pty.type(std::string(typed[n]) + "\r");
-    write(end_col(p.caption), p.caption.row, typed[n]);
+    pty.type(std::string(plans::caretshow::kTyped[n]) + "\r");
+    write(end_col(p.caption), p.caption.row, plans::caretshow::kTyped[n]);
   }
 
   ASSERT_EQ(pty.wait_exit(), 0);
@@ -281,13 +280,15 @@ INSTANTIATE_TEST_SUITE_P(Builds, CaretshowWalk,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kColours)),
                          [](const auto& info) {
-                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
+                           return screen::declare_row(cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name),
+                                                      std::get<0>(info.param).needs());
                          });
 INSTANTIATE_TEST_SUITE_P(Builds, CaretshowInput,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kInputs)),
                          [](const auto& info) {
-                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
+                           return screen::declare_row(cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name),
+                                                      std::get<0>(info.param).needs());
                          });
 
 }  // namespace

@@ -70,9 +70,7 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
   if (c.own) {
     ASSERT_TRUE(screen::given("installed_windows"));
   }
-  if (c.host.window) {
-    ASSERT_TRUE(screen::given("wine_window"));
-  }
+  ASSERT_TRUE(screen::given(c.host.window ? "wine_window" : "wine"));
   if (c.own && access(exe.c_str(), R_OK) != 0) GTEST_SKIP() << exe << " was not built (see installed_windows)";
   if (std::string(c.program).rfind("win64", 0) == 0 && !screen::installed("wine64") &&
       access("/usr/lib/wine/wine64", X_OK) != 0) {
@@ -135,7 +133,11 @@ std::vector<Case> probe_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe, ::testing::ValuesIn(probe_cases()),
                          [](const auto& info) {
-                           return cases::name(info.param.program) + (info.param.host.window ? "_window" : "_pty");
+                           // A window of Wine's needs its own prefix; the programs of one's own, the zips' builds.
+                           screen::SetUps needs = {info.param.host.window ? "wine_window" : "wine"};
+                           if (info.param.own) needs.emplace_back("installed_windows");
+                           return screen::declare_row(
+                               cases::name(info.param.program) + (info.param.host.window ? "_window" : "_pty"), needs);
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleProbe);
 

@@ -25,6 +25,7 @@ using screen::Pty;
 struct Built {
   std::string name;
   std::string path;
+  screen::SetUps needs = {};
 };
 
 void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
@@ -33,8 +34,8 @@ std::vector<Built> guests() {
   std::vector<Built> all = {{"C in the tree", GUEST_PROGRAM}, {"C plus plus in the tree", GUEST_CXX_PROGRAM}};
   const std::string installed = INSTALLED_DIR;
   if (!installed.empty()) {
-    all.push_back({"C installed", installed + "/guest/guest-C"});
-    all.push_back({"C plus plus installed", installed + "/guest/guest-CXX"});
+    all.push_back({"C installed", installed + "/guest/guest-C", {"installed"}});
+    all.push_back({"C plus plus installed", installed + "/guest/guest-CXX", {"installed"}});
   }
   return all;
 }
@@ -153,12 +154,14 @@ TEST_P(Guest, SetsATitleWithAnAccentInEachCodePage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Guest, ::testing::ValuesIn(guests()), cases::ByName{});
+INSTANTIATE_TEST_SUITE_P(Ways, Guest, ::testing::ValuesIn(guests()), screen::ByNameAndSetUps{});
 
 // The learner's box and accents on an xterm-compatible terminal: as
 // themselves in UTF-8; in an ASCII locale as the DEC line set has them
 // (single lines for double ones), the block in reverse video, ? for the
 // letters.
+const bool kCajasSetUps = screen::declare_suite("Cajas", {"installed"});  // and in the tree
+
 TEST(Cajas, ShowTheirGlyphsAsTheTerminalEncodingCan) {
   struct Case {
     const char* lang;

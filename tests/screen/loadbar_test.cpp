@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, LoadbarScreen,
                          ::testing::Combine(::testing::ValuesIn(programs::builds()),
                                             ::testing::ValuesIn(kScreens)),
                          [](const auto& info) {
-                           return cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name);
+                           return screen::declare_row(cases::name(std::get<0>(info.param).name, std::get<1>(info.param).name),
+                                                      std::get<0>(info.param).needs());
                          });
 
 class Loadbar : public ::testing::TestWithParam<programs::Build> {};

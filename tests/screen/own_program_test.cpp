@@ -15,6 +15,7 @@
 
 #include "case_name.h"
 #include "harness.h"
+#include "plans/plans.h"
 #include "programs.h"
 
 namespace {
@@ -24,7 +25,6 @@ using screen::Options;
 using screen::Pty;
 
 // The terminal's palette entries of the console's colours it uses.
-constexpr int kBlue = programs::palette(1);
 constexpr int kLightGreen = programs::palette(10);
 constexpr int kLightRed = programs::palette(12);
 constexpr int kYellow = programs::palette(14);
@@ -33,6 +33,7 @@ struct Built {
   std::string name;
   std::string path;
   bool wine = false;  // a Windows program, run under Wine
+  screen::SetUps needs = {};
 };
 
 void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
@@ -43,7 +44,7 @@ std::vector<Built> built_here() {
   const std::string installed = INSTALLED_DIR;
   if (!installed.empty()) {
     for (const char* way : {"cmake-C", "cmake-CXX", "pkg-config-C", "pkg-config-CXX"}) {
-      all.push_back({way, installed + "/" + way + "/own_program"});
+      all.push_back({way, installed + "/" + way + "/own_program", false, {"installed"}});
     }
   }
   return all;
@@ -56,7 +57,8 @@ std::vector<Built> built() {
   if (!windows.empty()) {
     for (const char* arch : {"win32", "win64"}) {
       for (const char* way : {"cmake-C", "cmake-CXX", "pkg-config-C", "pkg-config-CXX"}) {
-        all.push_back({std::string("wine ") + arch + " " + way, windows + "/" + arch + "/" + way + ".exe", true});
+        all.push_back({std::string("wine ") + arch + " " + way, windows + "/" + arch + "/" + way + ".exe", true,
+                       {"wine", "installed_windows"}});
       }
     }
   }
@@ -96,46 +98,33 @@ TEST_P(OwnProgram, StandardOutputLandsWhereTheHelpersSay) {
   Options o = b.options(80, 25);
   Pty pty(argv(), o);
   ASSERT_EQ(pty.wait_exit(), 0);
-  // What the program writes, where, and in which colours; 0 is black.
-  struct Text {
-    int col, row;
-    const char* text;
-    int fg, bg;
-  } texts[] = {
-      {0, 0, "A", kYellow, 0},       // printf
-      {5, 5, "B", kYellow, 0},       // printf
-      {10, 3, "C", kLightRed, 0},    // std::cout, or fprintf in C
-      {20, 1, "P", kLightRed, 0},    // putchar
-      {30, 1, "F", kLightRed, 0},    // fputs
-      {40, 1, "W", kLightRed, 0},    // fwrite
-      {41, 1, "b", kLightRed, kBlue},
-      {42, 1, "gSTZ", kLightGreen, 0},
-      {0, 7, "U", kLightGreen, 0},   // puts, and its line end
-      {0, 8, "D", kLightGreen, 0},
-  };
+  using namespace plans::own_program;
   Grid want(80, 25, b.fill());
-  for (const Text& t : texts) want.write(t.col, t.row, t.text, t.fg, t.bg == 0 ? b.black() : t.bg);
+  for (const Text& t : kTexts) {
+    want.write(t.col, t.row, t.text, programs::palette(t.fore), t.back == 0 ? b.black() : programs::palette(t.back));
+  }
   const screen::Screen s = pty.screen();
-  EXPECT_TRUE(s.title() == "Mi programa") << s.title();
+  EXPECT_TRUE(s.title() == kTitle) << s.title();
   EXPECT_FALSE(s.cursor_visible());
   if (GetParam().wine) {
     // Wine's console draws black as the terminal's default or as black,
     // by what it sent before, and moves the terminal's cursor after the
     // program has gone: every character, and each one's foreground.
     EXPECT_EQ(want.differences(s, false), "");
-    for (const Text& t : texts) {
+    for (const Text& t : kTexts) {
       for (int i = 0; t.text[i] != '\0'; ++i) {
-        EXPECT_EQ(s.cell(t.col + i, t.row).fg, t.fg) << t.text[i] << " at (" << t.col + i << ", " << t.row << ")";
-        if (t.bg != 0) {
-          EXPECT_EQ(s.cell(t.col + i, t.row).bg, t.bg) << t.text[i];
+        EXPECT_EQ(s.cell(t.col + i, t.row).fg, programs::palette(t.fore))
+            << t.text[i] << " at (" << t.col + i << ", " << t.row << ")";
+        if (t.back != 0) {
+          EXPECT_EQ(s.cell(t.col + i, t.row).bg, programs::palette(t.back)) << t.text[i];
         }
       }
     }
     return;
   }
   EXPECT_EQ(want.differences(s), "");
-  EXPECT_EQ(s.cursor_col(), 0);
-  EXPECT_EQ(s.cursor_row(), 9);
+  EXPECT_EQ(s.cursor_col(), kEndCol);
+  EXPECT_EQ(s.cursor_row(), kEndRow);
   // Requests that move nothing: the text before each is out before it
   // (letters that no control sequence here ends with).
   const std::string& t = pty.transcript();
@@ -168,6 +157,8 @@ TEST_P(OwnProgramHere, TextBeforeADelayIsOutWhileItWaits) {
 // caption at its cell, in its colour, and at the end the terminal given
 // back, as a program of one's own should leave it: its own colours for
 // what comes next, and its cursor shown.
+const bool kExamplesSetUps = screen::declare_suite("InstalledExamples", {"installed"});
+
 TEST(InstalledExamples, DrawTheirScreens) {
   const std::string installed = INSTALLED_DIR;
   if (installed.empty()) GTEST_SKIP() << "no installed tree in this build";
@@ -211,7 +202,7 @@ TEST(InstalledExamples, DrawTheirScreens) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), cases::ByName{});
-INSTANTIATE_TEST_SUITE_P(Ways, OwnProgramHere, ::testing::ValuesIn(built_here()), cases::ByName{});
+INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), screen::ByNameAndSetUps{});
+INSTANTIATE_TEST_SUITE_P(Ways, OwnProgramHere, ::testing::ValuesIn(built_here()), screen::ByNameAndSetUps{});
 
 }  // namespace

@@ -126,6 +126,8 @@ std::vector<Build> builds_where(bool (Build::*is)() const) {
   return some;
 }
 
-std::string build_name(const ::testing::TestParamInfo<Build>& info) { return info.param.name; }
+std::string build_name(const ::testing::TestParamInfo<Build>& info) {
+  return screen::declare_row(info.param.name, info.param.needs());
+}
 
 }  // namespace programs

@@ -27,6 +27,8 @@ struct Build {
   std::string dir;   // where caretshow and loadbar (or their .exe files) are
 
   bool is_wine() const { return name.rfind("wine", 0) == 0; }
+  // A Wine build runs in the Wine prefix that CTest makes first.
+  screen::SetUps needs() const { return is_wine() ? screen::SetUps{"wine"} : screen::SetUps{}; }
   // Wine with WT_SESSION set, as Windows Terminal sets it: the programs
   // must not depend on it.
   bool windows_terminal() const { return name == "wine_terminal"; }
@@ -89,6 +91,7 @@ std::vector<Build> builds();
 // Those of the builds for which `is` holds: none when there is no Windows
 // build, so its rows are not listed at all.
 std::vector<Build> builds_where(bool (Build::*is)() const);
+// A build's rows are named by the build, and need what it needs.
 std::string build_name(const ::testing::TestParamInfo<Build>& info);
 
 }  // namespace programs

@@ -160,7 +160,11 @@ std::vector<Surroundings> surroundings() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surroundings, OnATerminal, ::testing::ValuesIn(surroundings()),
-                         [](const auto& info) { return cases::name(info.param.program, info.param.name); });
+                         [](const auto& info) {
+                           return screen::declare_row(cases::name(info.param.program, info.param.name),
+                                                      std::string(info.param.lang) == kLatin1 ? screen::SetUps{"latin1"}
+                                                                                              : screen::SetUps{});
+                         });
 
 // A locale that is not installed: the codeset is read from its name, in
 // the C library's order, LC_ALL, then LC_CTYPE, then LANG, each only where

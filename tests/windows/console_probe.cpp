@@ -192,7 +192,6 @@ std::wstring wide(const char* text) { return std::wstring(text, text + std::strl
 
 void caretshow(HANDLE process, int cols, int rows) {
   using namespace plans::caretshow;
-  const wchar_t* typed[] = {L"5", L"42", L"7"};
   Want want(cols, rows);
   want.put(kMiddle.col, kMiddle.row, wide(kMiddle.text));
   want.put(kNextLine.col, kNextLine.row, wide(kNextLine.text));
@@ -219,8 +218,8 @@ void caretshow(HANDLE process, int cols, int rows) {
     char title[256] = {};
     GetConsoleTitleA(title, sizeof title);
     if (std::strcmp(title, kTitle) != 0) fail(which + "the title is \"" + title + "\"");
-    type(std::wstring(typed[i]) + L"\r");
-    want.put(end, p.caption.row, typed[i]);  // echoed after the caption
+    type(wide(kTyped[i]) + L"\r");
+    want.put(end, p.caption.row, wide(kTyped[i]));  // echoed after the caption
   }
   if (!ended(process, "caretshow did not end after its three pauses")) return;
   expect_buffer(read_buffer(), want, "at the end: ");
@@ -273,27 +272,19 @@ void loadbar(HANDLE process, int cols, int rows) {
 // hidden at (0, 9), the pen light green on black.
 void own_program(HANDLE process, int cols, int rows) {
   if (!ended(process, "the program did not end")) return;
+  using namespace plans::own_program;
   Want want(cols, rows);
-  want.put(0, 0, L"A", 0x0E);
-  want.put(5, 5, L"B", 0x0E);
-  want.put(10, 3, L"C", 0x0C);
-  want.put(20, 1, L"P", 0x0C);
-  want.put(30, 1, L"F", 0x0C);
-  want.put(40, 1, L"W", 0x0C);
-  want.put(41, 1, L"b", 0x1C);
-  want.put(42, 1, L"gSTZ", 0x0A);
-  want.put(0, 7, L"U", 0x0A);
-  want.put(0, 8, L"D", 0x0A);
+  for (const Text& t : kTexts) want.put(t.col, t.row, wide(t.text), static_cast<WORD>(t.back << 4 | t.fore));
   expect_buffer(read_buffer(), want, "");
   char title[256] = {};
   GetConsoleTitleA(title, sizeof title);
-  if (std::strcmp(title, "Mi programa") != 0) fail(std::string("the title is \"") + title + "\"");
+  if (std::strcmp(title, kTitle) != 0) fail(std::string("the title is \"") + title + "\"");
   CONSOLE_SCREEN_BUFFER_INFO info;
   GetConsoleScreenBufferInfo(out, &info);
-  if (info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 9) {
+  if (info.dwCursorPosition.X != kEndCol || info.dwCursorPosition.Y != kEndRow) {
     fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
   }
-  if (info.wAttributes != 0x0A) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
+  if (info.wAttributes != kEndColour) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
   CONSOLE_CURSOR_INFO cursor{};
   GetConsoleCursorInfo(out, &cursor);
   if (cursor.bVisible) fail("the cursor is shown");
