@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_grid.h"
 #include "harness.h"
 #include "programs.h"
 #include "plans/plans.h"
@@ -336,35 +337,30 @@ class LinuxConsole : public ::testing::TestWithParam<Case> {
 };
 
 // The expected screen, cell by cell: a character and its attribute.
-class Want {
+struct ConsoleCell {
+  char32_t ch;
+  int attr;
+};
+class Want : public ExpectedGrid<ConsoleCell> {
  public:
-  Want(int cols, int rows) : cols_(cols), cells_(static_cast<std::size_t>(cols) * rows, {U' ', kGrey}) {}
-  void write(int col, int row, const std::u32string& text, int attr) {
-    for (char32_t c : text) cells_[static_cast<std::size_t>(row) * cols_ + col++] = {c, attr};
-  }
+  Want(int cols, int rows) : ExpectedGrid(cols, rows, {U' ', kGrey}) {}
+  void write(int col, int row, const std::u32string& text, int attr) { ExpectedGrid::write(col, row, text, {U' ', attr}); }
   void write(int col, int row, const std::string& ascii, int attr = kGrey) {
-    write(col, row, std::u32string(ascii.begin(), ascii.end()), attr);
+    ExpectedGrid::write(col, row, ascii, {U' ', attr});
   }
   std::string differences(const Console& c) const {
-    std::ostringstream out;
-    int total = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      int col = static_cast<int>(i % cols_), row = static_cast<int>(i / cols_);
-      auto [ch, attr] = cells_[i];
-      if (c.ch(col, row) == ch && c.attr(col, row) == attr) continue;
-      if (++total <= screen::kCellsShown) {
-        out << "  (" << col << ", " << row << "): want '" << utf8(ch) << "' " << std::hex << attr << ", got '"
-            << utf8(c.ch(col, row)) << "' " << c.attr(col, row) << std::dec << "\n";
-      }
-    }
-    if (total == 0) return "";
-    out << "  " << total << " cells differ. Screen:\n" << c.dump();
-    return out.str();
+    const Differences d = ExpectedGrid::differences(
+        [&](const ConsoleCell& want, int col, int row) {
+          if (c.ch(col, row) == want.ch && c.attr(col, row) == want.attr) return std::string();
+          std::ostringstream how;
+          how << "want '" << utf8(want.ch) << "' " << std::hex << want.attr << ", got '" << utf8(c.ch(col, row)) << "' "
+              << c.attr(col, row);
+          return how.str();
+        },
+        screen::kCellsShown);
+    if (d.total == 0) return "";
+    return d.lines + "  " + std::to_string(d.total) + " cells differ. Screen:\n" + c.dump();
   }
-
- private:
-  int cols_;
-  std::vector<std::pair<char32_t, int>> cells_;
 };
 
 class LinuxConsoleLoadbar : public LinuxConsole {};

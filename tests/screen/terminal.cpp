@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace screen {
@@ -137,51 +138,22 @@ std::string utf8(char32_t c) {
   return out;
 }
 
-Grid::Grid(int cols, int rows, char32_t fill, int fg, int bg)
-    : cols_(cols), rows_(rows), cells_(static_cast<size_t>(cols * rows), Cell{fill, fg, bg, false}) {}
-
-void Grid::write(int col, int row, const std::u32string& text, int fg, int bg, bool reverse) {
-  for (char32_t c : text) {
-    if (col >= cols_) break;
-    at(col++, row) = Cell{c, fg, bg, reverse};
-  }
-}
-
-void Grid::write(int col, int row, const std::string& ascii, int fg, int bg) {
-  write(col, row, std::u32string(ascii.begin(), ascii.end()), fg, bg);
-}
-
-void Grid::scroll_up() {
-  cells_.erase(cells_.begin(), cells_.begin() + cols_);
-  cells_.insert(cells_.end(), static_cast<size_t>(cols_), Cell{U' ', kDefault, kDefault, false});
-}
-
 std::string Grid::differences(const Screen& screen, bool check_colours) const {
-  std::ostringstream out;
-  int shown = 0, total = 0;
-  for (int row = 0; row < rows_; ++row) {
-    for (int col = 0; col < cols_; ++col) {
-      const Cell& want = cells_[static_cast<size_t>(row) * cols_ + col];
-      Cell got = screen.cell(col, row);
-      bool same = got.ch == want.ch && got.reverse == want.reverse &&
-                  (!check_colours || (got.fg == want.fg && got.bg == want.bg && got.bold == want.bold));
-      if (same) continue;
-      if (++total > kCellsShown) continue;
-      ++shown;
-      auto describe = [&](const Cell& c) {
-        out << "'" << utf8(c.ch) << "' fg " << c.fg << " bg " << c.bg << (c.reverse ? " reverse" : "")
-            << (c.bold ? " bold" : "");
-      };
-      out << "  (" << col << ", " << row << "): want ";
-      describe(want);
-      out << ", got ";
-      describe(got);
-      out << "\n";
-    }
-  }
-  if (total == 0) return "";
-  out << "  " << total << " cells differ (" << shown << " shown). Screen:\n" << screen.dump();
-  return out.str();
+  auto describe = [](const Cell& c) {
+    return "'" + utf8(c.ch) + "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg) +
+           (c.reverse ? " reverse" : "") + (c.bold ? " bold" : "");
+  };
+  const Differences d = ExpectedGrid::differences(
+      [&](const Cell& want, int col, int row) {
+        const Cell got = screen.cell(col, row);
+        const bool same = got.ch == want.ch && got.reverse == want.reverse &&
+                          (!check_colours || (got.fg == want.fg && got.bg == want.bg && got.bold == want.bold));
+        return same ? std::string() : "want " + describe(want) + ", got " + describe(got);
+      },
+      kCellsShown);
+  if (d.total == 0) return "";
+  return d.lines + "  " + std::to_string(d.total) + " cells differ (" + std::to_string(std::min(d.total, kCellsShown)) +
+         " shown). Screen:\n" + screen.dump();
 }
 
 }  // namespace screen

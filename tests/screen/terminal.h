@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expected_grid.h"
+
 struct VTerm;
 
 namespace screen {
@@ -65,20 +67,20 @@ constexpr int kCellsShown = 12;
 
 // The screen a test expects, cell by cell: characters, and with the
 // colours, bold too.
-class Grid {
+class Grid : public ExpectedGrid<Cell> {
  public:
-  Grid(int cols, int rows, char32_t fill = U'.', int fg = kDefault, int bg = kDefault);
+  Grid(int cols, int rows, char32_t fill = U'.', int fg = kDefault, int bg = kDefault)
+      : ExpectedGrid(cols, rows, Cell{fill, fg, bg, false}) {}
   void write(int col, int row, const std::u32string& text, int fg = kDefault, int bg = kDefault,
-             bool reverse = false);
-  void write(int col, int row, const std::string& ascii, int fg = kDefault, int bg = kDefault);
-  void scroll_up();  // what a line end on the last row does
-  Cell& at(int col, int row) { return cells_[static_cast<size_t>(row) * cols_ + col]; }
+             bool reverse = false) {
+    ExpectedGrid::write(col, row, text, Cell{U' ', fg, bg, reverse});
+  }
+  void write(int col, int row, const std::string& ascii, int fg = kDefault, int bg = kDefault) {
+    ExpectedGrid::write(col, row, ascii, Cell{U' ', fg, bg, false});
+  }
+  void scroll_up() { ExpectedGrid::scroll_up(Cell{U' ', kDefault, kDefault, false}); }
   // Empty when the screen shows exactly this grid; otherwise the differences.
   std::string differences(const Screen& screen, bool check_colours = true) const;
-
- private:
-  int cols_, rows_;
-  std::vector<Cell> cells_;
 };
 
 }  // namespace screen

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_grid.h"
 #include "plans/plans.h"
 
 namespace {
@@ -110,46 +111,39 @@ COORD cursor_cell() {
 
 // The buffer as the plan has it: every cell blank in 0x07, as the probe
 // left it, but those the program writes.
-struct Want {
-  int cols, rows;
-  std::vector<CHAR_INFO> cells;
-  Want(int c, int r) : cols(c), rows(r), cells(static_cast<size_t>(c) * r) {
-    for (CHAR_INFO& cell : cells) {
-      cell.Char.UnicodeChar = L' ';
-      cell.Attributes = 0x07;
-    }
-  }
+struct BufferCell {
+  char32_t ch;
+  WORD attribute;
+};
+struct Want : ExpectedGrid<BufferCell> {
+  Want(int cols, int rows) : ExpectedGrid(cols, rows, {U' ', 0x07}) {}
   void put(int col, int row, const std::wstring& text, WORD attribute = 0x07) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      CHAR_INFO& cell = cells[static_cast<size_t>(row) * cols + col + i];
-      cell.Char.UnicodeChar = text[i];
-      cell.Attributes = attribute;
-    }
+    write(col, row, std::u32string(text.begin(), text.end()), {U' ', attribute});
   }
 };
 
 // Every cell of the buffer is as planned: a byte of a VT request printed as
 // text, or a cell written twice, fails wherever it is.
 void expect_buffer(const Buffer& b, const Want& want, const std::string& which) {
-  if (b.cols < want.cols || b.rows < want.rows) {
+  if (b.cols < want.cols() || b.rows < want.rows()) {
     fail(which + "the buffer is " + std::to_string(b.cols) + " x " + std::to_string(b.rows));
     return;
   }
-  int wrong = 0;
-  for (int row = 0; row < want.rows; ++row) {
-    for (int col = 0; col < want.cols; ++col) {
-      const CHAR_INFO& got = b.at(col, row);
-      const CHAR_INFO& w = want.cells[static_cast<size_t>(row) * want.cols + col];
-      if (got.Char.UnicodeChar == w.Char.UnicodeChar && got.Attributes == w.Attributes) continue;
-      if (++wrong > 12) continue;
-      char line[200];
-      (void)std::snprintf(line, sizeof line, "cell (%d, %d): U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X", col,
-                    row, static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
-                    static_cast<unsigned>(w.Char.UnicodeChar), static_cast<unsigned>(w.Attributes));
-      fail(which + line + "; the row reads \"" + narrow(b.text(0, row, b.cols)) + "\"");
-    }
+  const Want::Differences d = want.differences(
+      [&](const BufferCell& w, int col, int row) {
+        const CHAR_INFO& got = b.at(col, row);
+        if (got.Char.UnicodeChar == w.ch && got.Attributes == w.attribute) return std::string();
+        char how[200];
+        (void)std::snprintf(how, sizeof how, "U+%04X attribute 0x%02X, not U+%04X attribute 0x%02X",
+                            static_cast<unsigned>(got.Char.UnicodeChar), static_cast<unsigned>(got.Attributes),
+                            static_cast<unsigned>(w.ch), static_cast<unsigned>(w.attribute));
+        return std::string(how) + "; the row reads \"" + narrow(b.text(0, row, b.cols)) + "\"";
+      },
+      12);
+  for (std::size_t at = 0, end; (end = d.lines.find('\n', at)) != std::string::npos; at = end + 1) {
+    fail(which + "cell" + d.lines.substr(at + 1, end - at - 1));  // "  (col, row): ..." as "cell (col, row): ..."
   }
-  if (wrong > 12) fail(which + std::to_string(wrong) + " cells in all are not as planned");
+  if (d.total > 12) fail(which + std::to_string(d.total) + " cells in all are not as planned");
 }
 
 // Waits up to 20 s for `ready`.
