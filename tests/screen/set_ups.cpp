@@ -38,7 +38,7 @@ SetUps declared_for(const std::string& suite, const std::string& test) {
 std::string declare_row(const std::string& name, const SetUps& needs) {
   auto [at, added] = rows().emplace(name, needs);
   if (!added && at->second != needs) {
-    std::fprintf(stderr, "rows named \"%s\" declare different set-ups\n", name.c_str());
+    (void)std::fprintf(stderr, "rows named \"%s\" declare different set-ups\n", name.c_str());
     std::abort();
   }
   return name;
