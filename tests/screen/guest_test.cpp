@@ -25,13 +25,13 @@ using screen::Pty;
 struct Built {
   std::string name;
   std::string path;
-  screen::SetUps needs = {};
+  screen::SetUps needs;
 };
 
 void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
 
 std::vector<Built> guests() {
-  std::vector<Built> all = {{"C in the tree", GUEST_PROGRAM}, {"C plus plus in the tree", GUEST_CXX_PROGRAM}};
+  std::vector<Built> all = {{"C in the tree", GUEST_PROGRAM, {}}, {"C plus plus in the tree", GUEST_CXX_PROGRAM, {}}};
   const std::string installed = INSTALLED_DIR;
   if (!installed.empty()) {
     all.push_back({"C installed", installed + "/guest/guest-C", {"installed"}});

@@ -33,14 +33,14 @@ struct Built {
   std::string name;
   std::string path;
   bool wine = false;  // a Windows program, run under Wine
-  screen::SetUps needs = {};
+  screen::SetUps needs;
 };
 
 void PrintTo(const Built& b, std::ostream* os) { *os << b.name; }
 
 // This machine's: in the tree, and against the installed library.
 std::vector<Built> built_here() {
-  std::vector<Built> all = {{"in the tree", OWN_PROGRAM}};
+  std::vector<Built> all = {{"in the tree", OWN_PROGRAM, false, {}}};
   const std::string installed = INSTALLED_DIR;
   if (!installed.empty()) {
     for (const char* way : {"cmake-C", "cmake-CXX", "pkg-config-C", "pkg-config-CXX"}) {
