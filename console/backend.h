@@ -11,7 +11,8 @@
 // Besides these, each backend defines the public calls of
 // <consola/console.h> that are its own: consola_restablecer, and, off
 // Windows (where they are the console's), SetConsoleTitleA,
-// SetConsoleOutputCP and GetConsoleOutputCP.
+// SetConsoleOutputCP and GetConsoleOutputCP; and, on POSIX for now, the
+// key calls tecla_leer and tecla_pulsada.
 #pragma once
 
 #include <cstdarg>
@@ -86,6 +87,11 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 // lands at the cell, and in the colour, set before it. Nothing pending
 // costs no system call.
 void flush_stdout();
+
+// While the library waits (delay), keys typed are the library's, unechoed,
+// once key calls have begun (tecla_leer, tecla_pulsada): true as the wait
+// begins, false as it ends.
+void keys_in_wait(bool waiting);
 
 // The C runtime's services that the helpers and the programs write and
 // wait with, as each backend provides them. Each write is at the console

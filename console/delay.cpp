@@ -9,6 +9,8 @@ void delay(int n) {
   flush_stdout();  // on the screen while it waits
   // Widened so a large n cannot overflow a 32-bit clock_t.
   const long long target = static_cast<long long>(crt::clock()) + n;
+  keys_in_wait(true);
   while (!reached(crt::clock(), target)) {
   }
+  keys_in_wait(false);
 }

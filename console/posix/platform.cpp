@@ -34,6 +34,7 @@
 
 #include "backend.h"
 #include "scan.h"
+#include "terminal.h"
 #include "text.h"
 #include "vt.h"
 
@@ -60,26 +61,35 @@ vt::Output probe_output() {
   return out;
 }
 
-// What standard output is, probed once: the programs never change it.
+}  // namespace
+
 const vt::Output& output() {
   static const vt::Output out = probe_output();
   return out;
 }
 
-// Waits until fd can be read (or written). The terminal's file description
-// is shared with the shell and may have been left non-blocking; its flags
-// stay as they are. select, because some systems' poll does not take
-// terminals.
-void wait_ready(int fd, bool for_writing) {
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(fd, &set);
-  while (select(fd + 1, for_writing ? nullptr : &set, for_writing ? &set : nullptr, nullptr, nullptr) < 0 &&
-         errno == EINTR) {
+// select, because some systems' poll does not take terminals.
+bool wait_ready(int fd, bool for_writing, int timeout_ms) {
+  for (;;) {
+    fd_set set;
     FD_ZERO(&set);
     FD_SET(fd, &set);
+    timeval timeout{};
+    timeout.tv_sec = timeout_ms / 1000;
+    timeout.tv_usec = static_cast<suseconds_t>(timeout_ms % 1000) * 1000;
+    const int n = select(fd + 1, for_writing ? nullptr : &set, for_writing ? &set : nullptr, nullptr,
+                         timeout_ms < 0 ? nullptr : &timeout);
+    if (n >= 0 || errno != EINTR) return n > 0;
   }
 }
+
+long long monotonic_ms() {
+  timespec t{};
+  (void)clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+namespace {
 
 // Writes all of bytes to standard output, waiting while the terminal is
 // stalled, or gives up silently when it is gone or full. Returns false

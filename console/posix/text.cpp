@@ -281,6 +281,23 @@ bool code_page_known(unsigned code_page) {
   return code_page == CP437 || code_page == CP850 || code_page == CP_UTF8;
 }
 
+char32_t latin_character(unsigned char byte, Glyphs set) {
+  if (set == Glyphs::latin9) {
+    for (const Latin9Byte& b : LATIN9_BYTES) {
+      if (byte == b.byte) return b.latin9;
+    }
+  }
+  return byte;
+}
+
+int code_page_byte(char32_t c, unsigned code_page) {
+  if (c < 128) return static_cast<int>(c);
+  for (int byte = 128; byte < 256; ++byte) {
+    if (character(static_cast<unsigned char>(byte), code_page) == c) return byte;
+  }
+  return -1;
+}
+
 char32_t character(unsigned char byte, unsigned code_page) {
   if (byte < 128) return byte;
   return code_page == CP850 ? CP850_HIGH[byte - 128] : CP437_HIGH[byte - 128];

@@ -49,7 +49,10 @@ void append_utf8(Bytes& out, char32_t cp);
 // a byte that starts none or a character cut short.
 char32_t next_utf8(std::string_view text, std::size_t& at);
 // The byte a Latin character set has for a character beyond ASCII, or 0
-// (and 0 for any other glyphs).
+// (and 0 for any other glyphs); and the character a byte of it is.
 unsigned char latin_byte(char32_t c, Glyphs set);
+char32_t latin_character(unsigned char byte, Glyphs set);
+// The byte of code page 437 or 850 that shows `c`, or -1 where it has none.
+int code_page_byte(char32_t c, unsigned code_page);
 
 }  // namespace consola::vt

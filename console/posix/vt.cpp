@@ -1,5 +1,7 @@
 #include "vt.h"
 
+#include <consola/console.h>
+
 #include <cstdlib>
 #include <iterator>
 
@@ -27,6 +29,17 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
 
+// The keys that a kind sends of its own, beyond the grammar: rxvt's
+// (xterm-compatible by TERM) Shift and Ctrl arrows, the Linux console's
+// F1 to F5.
+constexpr KeySequence RXVT_KEYS[] = {
+    {"\x1b[a", TECLA_ARRIBA}, {"\x1b[b", TECLA_ABAJO}, {"\x1b[c", TECLA_DERECHA}, {"\x1b[d", TECLA_IZQUIERDA},
+    {"\x1bOa", TECLA_ARRIBA}, {"\x1bOb", TECLA_ABAJO}, {"\x1bOc", TECLA_DERECHA}, {"\x1bOd", TECLA_IZQUIERDA},
+};
+constexpr KeySequence LINUX_KEYS[] = {
+    {"\x1b[[A", TECLA_F1}, {"\x1b[[B", TECLA_F2}, {"\x1b[[C", TECLA_F3}, {"\x1b[[D", TECLA_F4}, {"\x1b[[E", TECLA_F5},
+};
+
 // The kinds of terminal, a row each, in the order docs/terminals.md has
 // them. The first is the default: xterm, tmux, libvterm, rxvt, VTE, and
 // any TERM not named below. The last takes no requests: a file, a pipe, a
@@ -38,15 +51,15 @@ using enum GlyphRule;
 constexpr bool on = true;
 constexpr bool off = false;
 constexpr Kind KINDS[] = {
-    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  glyphs
-    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  codeset},
-    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  codeset},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  own_line_set},
-    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  codeset},
-    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  codeset},
+    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  glyphs      own keys
+    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  codeset,       RXVT_KEYS},
+    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  codeset,       {}},
+    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  own_line_set,  LINUX_KEYS},
+    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  codeset,       {}},
+    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  codeset,       {}},
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, codeset},
-    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, utf8_or_bytes},
+    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, codeset,       {}},
+    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, utf8_or_bytes, {}},
 };
 constexpr const Kind& NO_SEQUENCES = KINDS[std::size(KINDS) - 1];
 

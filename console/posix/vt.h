@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace consola::vt {
@@ -65,7 +66,15 @@ enum class GlyphRule {
   utf8_or_bytes,  // UTF-8 where the codeset is, the bytes as written otherwise
 };
 
-// One kind of terminal: the TERM values that name it, and what it shows.
+// A sequence a kind of terminal sends for a key, read before the CSI and
+// SS3 grammar that every kind shares (keys.cpp).
+struct KeySequence {
+  std::string_view bytes;
+  int key;  // a TECLA_ value of <consola/console.h>
+};
+
+// One kind of terminal: the TERM values that name it, what it shows, and
+// the keys it sends of its own.
 struct Kind {
   std::string_view name;   // for people: tests and documents
   std::string_view terms;  // how TERM starts for it, space-separated; none for the default kind
@@ -79,6 +88,7 @@ struct Kind {
   LineSet line_set;
   bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
   GlyphRule glyphs;
+  std::span<const KeySequence> keys;
 };
 
 // The kind TERM names; an empty TERM, or none, is a terminal that takes

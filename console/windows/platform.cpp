@@ -98,6 +98,8 @@ void write_console(HANDLE console, const char* text, std::size_t size) {
 
 void flush_stdout() { (void)std::fflush(standard_output()); }
 
+void keys_in_wait(bool) {}  // keys come from the console's input buffer, never echoed by a wait
+
 namespace crt {
 
 int puts(const char* text) {

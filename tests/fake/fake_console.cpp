@@ -78,6 +78,8 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
 
 void flush_stdout() { fake::stdout_sent = true; }
 
+void keys_in_wait(bool) {}
+
 std::clock_t crt::clock() {
   ++fake::clock_readings;
   std::clock_t now = fake::clock_now;

@@ -99,6 +99,12 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
+termios Pty::modes() const {
+  termios t{};
+  (void)tcgetattr(slave_, &t);
+  return t;
+}
+
 Pty::~Pty() {
   if (pid_ > 0 && status_ < 0) {
     kill(pid_, SIGKILL);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <string>
@@ -46,6 +47,8 @@ class Pty {
   // everything the program wrote.
   Screen screen() const;
   pid_t pid() const { return pid_; }
+  // The terminal's modes now, as the program's terminal has them.
+  termios modes() const;
 
   // Reads what is there now; with a timeout, waits that long for more.
   void pump(std::chrono::milliseconds wait);

@@ -63,6 +63,54 @@ int SetConsoleOutputCP(unsigned int code_page);
 unsigned int GetConsoleOutputCP(void);
 #endif
 
+#ifndef _WIN32
+/* Keys, one at a time, as a menu or a game reads them: no Enter, no echo.
+ * A character comes back as its byte in the output code page, the byte
+ * that consola_printf shows as that character (n with tilde is 164 in 437
+ * and in 850; in 65001, each byte of its UTF-8 in turn). Enter, Tab,
+ * Backspace and Esc come back as the values below on every terminal, the
+ * keys that are no character as one value each, above 255, whatever
+ * Shift, Ctrl or Alt was held with them (Alt with a letter gives the
+ * letter). Any other key that is no character (F13 and up, Print,
+ * Pause...) gives TECLA_OTRA. A key typed while a key call, delay() or
+ * the wait of the library runs is neither echoed nor lost; one typed
+ * while the program's own code runs is echoed by the terminal, as it
+ * always was. From a file or a pipe, the bytes of standard input, as
+ * getchar reads them. */
+enum {
+  TECLA_FIN_DE_ENTRADA = -1, /* the input has ended: no key will come */
+  TECLA_RETROCESO = 8,       /* Backspace */
+  TECLA_TAB = 9,
+  TECLA_ENTER = 13,
+  TECLA_ESC = 27,
+  TECLA_ARRIBA = 256,
+  TECLA_ABAJO,
+  TECLA_IZQUIERDA,
+  TECLA_DERECHA,
+  TECLA_INICIO,   /* Home */
+  TECLA_FIN,      /* End */
+  TECLA_REPAG,    /* Page Up */
+  TECLA_AVPAG,    /* Page Down */
+  TECLA_INSERTAR, /* Insert */
+  TECLA_SUPRIMIR, /* Delete */
+  TECLA_F1,
+  TECLA_F2,
+  TECLA_F3,
+  TECLA_F4,
+  TECLA_F5,
+  TECLA_F6,
+  TECLA_F7,
+  TECLA_F8,
+  TECLA_F9,
+  TECLA_F10,
+  TECLA_F11,
+  TECLA_F12,
+  TECLA_OTRA /* a key that is none of these and no character */
+};
+int tecla_leer(void);    /* waits for one key */
+int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ended), else 0; never waits */
+#endif
+
 /* Gives the console back what it had when the program started: its own
  * colours, its own cursor, shown, and its title (on a terminal, where it
  * keeps a stack of titles). On Windows, the attribute, the cursor and the

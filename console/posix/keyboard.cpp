@@ -1,0 +1,214 @@
+// Keys on a POSIX terminal, one at a time. Around each key call, and each
+// delay once key calls have begun, the terminal at standard input is in
+// the library's mode: no line editing, no echo, a read returning each key
+// as it comes. Everywhere else it is in the program's own, so its scanf,
+// getchar and std::cin read lines as they always did, with their echo.
+// Before the program's mode comes back, what was typed is taken into the
+// library's keys, so that no key goes to the program's next line read
+// unechoed, nor is lost.
+//
+// The program's modes come back on every way out of the library's: its
+// calls' own return, and a signal while it is in force. A signal whose
+// disposition is still the default gets a handler for that time only:
+// it puts the program's modes back and lets the signal take its default
+// action, so the shell sees the exit status it would have; Ctrl+Z gives
+// the shell its modes and, at fg, takes the library's again. The modes
+// are switched only in the foreground, so no switch stops a program run
+// in the background. A handler of the program's own stays its own.
+//
+// From a file or a pipe, keys are the bytes of the C library's stdin, so
+// that no byte is taken from a scanf before or after.
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include <consola/console.h>
+
+#include "backend.h"
+#include "keys.h"
+#include "terminal.h"
+#include "text.h"
+
+namespace consola {
+
+namespace {
+
+// Bytes read from the terminal and not yet given as keys, and when the
+// last of them came.
+struct Pending {
+  char bytes[512];
+  std::size_t size = 0;
+  long long last_ms = 0;
+  bool ended = false;  // the terminal has gone: no byte will come
+};
+Pending pending;
+
+bool keys_begun = false;
+
+// The program's modes, while the library's are in force; and the library's.
+termios program_modes;
+termios library_modes;
+volatile sig_atomic_t in_library_mode = 0;
+
+// The signals whose default action ends or stops the program.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+bool handled[std::size(kSignals)];
+
+bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void set_disposition(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  (void)sigaction(signal, &action, nullptr);
+}
+
+void unblock(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  (void)pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void on_signal(int signal) {
+  const int saved_errno = errno;
+  if (in_library_mode != 0) (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
+  set_disposition(signal, SIG_DFL);
+  unblock(signal);
+  (void)raise(signal);  // the default action: the program ends, or stops until fg
+  // Going on after Ctrl+Z and fg: the library's modes again, where it is
+  // still in the foreground, and this handler for the next Ctrl+Z.
+  set_disposition(signal, on_signal);
+  if (in_library_mode != 0 && in_foreground()) (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
+  errno = saved_errno;
+}
+
+// The library's mode, where standard input is the terminal in the
+// foreground: false where it stays as it is.
+bool enter_library_mode() {
+  if (isatty(STDIN_FILENO) != 1 || !in_foreground() || tcgetattr(STDIN_FILENO, &program_modes) != 0) return false;
+  library_modes = program_modes;
+  library_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  library_modes.c_cc[VMIN] = 1;
+  library_modes.c_cc[VTIME] = 0;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction was {};
+    handled[i] = sigaction(kSignals[i], nullptr, &was) == 0 && was.sa_handler == SIG_DFL;
+    if (handled[i]) set_disposition(kSignals[i], on_signal);
+  }
+  in_library_mode = 1;
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
+  return true;
+}
+
+// Reads what the terminal has, without waiting; false where it has gone.
+bool read_available() {
+  while (!pending.ended && pending.size < sizeof pending.bytes && wait_ready(STDIN_FILENO, false, 0)) {
+    const ssize_t n = read(STDIN_FILENO, pending.bytes + pending.size, sizeof pending.bytes - pending.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n <= 0) {
+      pending.ended = true;
+      break;
+    }
+    pending.size += static_cast<std::size_t>(n);
+    pending.last_ms = monotonic_ms();
+  }
+  return !pending.ended;
+}
+
+void leave_library_mode() {
+  (void)read_available();  // what was typed is the library's, not the program's next line
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
+  in_library_mode = 0;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (handled[i]) set_disposition(kSignals[i], SIG_DFL);
+  }
+}
+
+// The next key of the bytes pending, where `quiet` lets a sequence begun
+// end; used 0 where none is complete yet.
+vt::KeyRead decode_pending(bool quiet) {
+  if (pending.size == 0) return vt::KeyRead{0, 0};
+  return vt::decode_key(std::string_view(pending.bytes, pending.size), quiet, output(), GetConsoleOutputCP());
+}
+
+void take(std::size_t used) {
+  std::memmove(pending.bytes, pending.bytes + used, pending.size - used);
+  pending.size -= used;
+}
+
+// The next key from the terminal, waiting for one where `wait`; 0 where
+// `wait` is false and none is complete.
+int terminal_key(bool wait) {
+  for (;;) {
+    const long long quiet_for = monotonic_ms() - pending.last_ms;
+    const vt::KeyRead read = decode_pending(pending.ended || quiet_for >= vt::ESC_WAIT_MS);
+    if (read.used != 0) {
+      take(read.used);
+      if (read.key == vt::NO_KEY) continue;
+      return read.key;
+    }
+    if (pending.ended) return TECLA_FIN_DE_ENTRADA;
+    if (!wait) return 0;
+    // A sequence begun waits only until the terminal has been quiet for
+    // ESC_WAIT_MS since its last byte; nothing begun waits for a key.
+    const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - quiet_for);
+    if (wait_ready(STDIN_FILENO, false, timeout)) (void)read_available();
+  }
+}
+
+// A key from a file or a pipe: a byte of stdin.
+int stream_key(int byte) {
+  if (byte == EOF) return TECLA_FIN_DE_ENTRADA;
+  if (byte == '\n' || byte == '\r') return TECLA_ENTER;
+  if (byte == 0x7F || byte == '\b') return TECLA_RETROCESO;
+  return byte;
+}
+
+}  // namespace
+
+void keys_in_wait(bool waiting) {
+  if (!keys_begun) return;
+  if (waiting) {
+    (void)enter_library_mode();
+  } else if (in_library_mode != 0) {
+    leave_library_mode();
+  }
+}
+
+}  // namespace consola
+
+using namespace consola;
+
+extern "C" int tecla_leer(void) {
+  flush_stdout();
+  keys_begun = true;
+  if (isatty(STDIN_FILENO) != 1) return stream_key(std::getc(stdin));
+  const bool switched = enter_library_mode();
+  const int key = terminal_key(true);
+  if (switched) leave_library_mode();
+  return key;
+}
+
+extern "C" int tecla_pulsada(void) {
+  flush_stdout();
+  keys_begun = true;
+  if (isatty(STDIN_FILENO) != 1) {
+    // A byte waiting is put back for the read after, as stdio keeps one.
+    if (!wait_ready(STDIN_FILENO, false, 0)) return 0;
+    const int byte = std::getc(stdin);
+    if (byte != EOF) (void)std::ungetc(byte, stdin);
+    return 1;
+  }
+  if (pending.size != 0 || pending.ended) return 1;
+  const bool switched = enter_library_mode();
+  (void)read_available();
+  if (switched) leave_library_mode();
+  return pending.size != 0 || pending.ended ? 1 : 0;
+}

@@ -1,0 +1,151 @@
+#include "keys.h"
+
+#include <consola/console.h>
+
+#include "text.h"
+
+namespace consola::vt {
+
+namespace {
+
+constexpr char ESC = '\x1b';
+
+// Whether `s` begins with `start` (string_view's substr throws, and the
+// library needs no C++ runtime).
+bool begins(std::string_view s, std::string_view start) {
+  return s.size() >= start.size() && std::string_view(s.data(), start.size()) == start;
+}
+
+// CSI n ~  (and rxvt's $, ^ and @ for Shift, Ctrl and both): the key by n.
+int tilde_key(int n) {
+  switch (n) {
+    case 1: case 7: return TECLA_INICIO;
+    case 2: return TECLA_INSERTAR;
+    case 3: return TECLA_SUPRIMIR;
+    case 4: case 8: return TECLA_FIN;
+    case 5: return TECLA_REPAG;
+    case 6: return TECLA_AVPAG;
+    case 11: case 12: case 13: case 14: case 15: return TECLA_F1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return TECLA_F6 + (n - 17);
+    case 23: case 24: return TECLA_F11 + (n - 23);
+    case 200: case 201: return NO_KEY;  // a bracketed paste begins, ends
+    default: return TECLA_OTRA;
+  }
+}
+
+// The final byte of CSI or SS3 that names a key whatever its parameters
+// (modifiers among them).
+int final_key(char final) {
+  switch (final) {
+    case 'A': return TECLA_ARRIBA;
+    case 'B': return TECLA_ABAJO;
+    case 'C': return TECLA_DERECHA;
+    case 'D': return TECLA_IZQUIERDA;
+    case 'H': return TECLA_INICIO;
+    case 'F': return TECLA_FIN;
+    case 'P': case 'Q': case 'R': case 'S': return TECLA_F1 + (final - 'P');
+    case 'Z': return TECLA_TAB;    // Shift+Tab
+    case 'M': return TECLA_ENTER;  // SS3 M: the keypad's Enter
+    case 'I': case 'O': return NO_KEY;  // CSI I, CSI O: focus in, out
+    default: return TECLA_OTRA;
+  }
+}
+
+bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// ESC [ parameters intermediates final, from bytes[0]; used 0 while it is
+// not complete.
+KeyRead csi(std::string_view bytes) {
+  std::size_t at = 2;
+  // ESC [ M and three bytes: a mouse report in the X10 form.
+  if (bytes.size() > 2 && bytes[2] == 'M') return bytes.size() >= 6 ? KeyRead{NO_KEY, 6} : KeyRead{0, 0};
+  int first = -1;  // the first parameter, a number; the rest (modifiers) do not change the key
+  bool past_first = false;
+  const bool private_marker = bytes.size() > 2 && (bytes[2] == '<' || bytes[2] == '?' || bytes[2] == '>');
+  for (; at < bytes.size() && is_parameter(static_cast<unsigned char>(bytes[at])); ++at) {
+    const char c = bytes[at];
+    if (c < '0' || c > '9') {
+      past_first = true;
+    } else if (!past_first && first < 10000) {
+      first = (first < 0 ? 0 : first * 10) + (c - '0');
+    }
+  }
+  // rxvt's Shift, Ctrl and Shift+Ctrl forms of CSI n ~.
+  if (at < bytes.size() && bytes[at] == '$' && first >= 0) return KeyRead{tilde_key(first), at + 1};
+  for (; at < bytes.size() && is_intermediate(static_cast<unsigned char>(bytes[at])); ++at) {
+  }
+  if (at == bytes.size()) return KeyRead{0, 0};
+  const auto final = static_cast<unsigned char>(bytes[at]);
+  if (!is_final(final)) return KeyRead{TECLA_OTRA, at};  // broken: what came so far is one key
+  if (private_marker) return KeyRead{NO_KEY, at + 1};     // an SGR mouse report, or a terminal's answer
+  const char f = static_cast<char>(final);
+  if (f == '~' || f == '^' || f == '@') return KeyRead{first < 0 ? TECLA_OTRA : tilde_key(first), at + 1};
+  if (f == 'M' || f == 'm') return KeyRead{NO_KEY, at + 1};  // a mouse report with parameters
+  return KeyRead{final_key(f), at + 1};
+}
+
+// A character typed, from its first byte on: in the terminal's encoding,
+// given back as its byte in the output code page.
+KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead == '\r' || lead == '\n') return KeyRead{TECLA_ENTER, 1};
+  if (lead == 0x7F || lead == '\b') return KeyRead{TECLA_RETROCESO, 1};
+  const bool latin = from.glyphs == Glyphs::latin1 || from.glyphs == Glyphs::latin9;
+  if (lead < 0x80 || (code_page == CP_UTF8 && !latin)) {
+    return KeyRead{lead, 1};  // ASCII, or UTF-8 to UTF-8: each byte in turn
+  }
+  char32_t c = 0;
+  std::size_t used = 1;
+  if (from.glyphs == Glyphs::utf8 || from.glyphs == Glyphs::line_set_utf8) {
+    const std::size_t more = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0) return KeyRead{TECLA_OTRA, 1};  // no UTF-8
+    if (bytes.size() < 1 + more) return quiet ? KeyRead{TECLA_OTRA, bytes.size()} : KeyRead{0, 0};
+    std::size_t at = 0;
+    c = next_utf8(bytes, at);
+    used = at;
+    if (c == U'?') return KeyRead{TECLA_OTRA, used};  // a character cut short by another byte
+  } else if (latin) {
+    c = latin_character(lead, from.glyphs);
+  } else {
+    return KeyRead{lead, 1};  // a terminal of the code page's own bytes
+  }
+  if (code_page == CP_UTF8) return KeyRead{TECLA_OTRA, used};  // a Latin character with no single byte there
+  const int byte = code_page_byte(c, code_page);
+  return KeyRead{byte < 0 ? TECLA_OTRA : byte, used};
+}
+
+}  // namespace
+
+KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
+  if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);
+  // The kind's own sequences come before the grammar: the Linux console's
+  // F1 to F5 are ESC [ [ A to E, where CSI would end at the second [.
+  for (const KeySequence& s : from.kind->keys) {
+    if (begins(bytes, s.bytes)) return KeyRead{s.key, s.bytes.size()};
+    if (!quiet && begins(s.bytes, bytes)) return KeyRead{0, 0};
+  }
+  if (bytes.size() == 1) return quiet ? KeyRead{TECLA_ESC, 1} : KeyRead{0, 0};
+  KeyRead read{0, 0};
+  if (bytes[1] == '[') {
+    read = bytes.size() == 2 ? KeyRead{0, 0} : csi(bytes);
+  } else if (bytes[1] == 'O') {
+    read = bytes.size() == 2 ? KeyRead{0, 0} : KeyRead{final_key(bytes[2]), 3};
+  } else if (bytes[1] == ESC) {
+    read = KeyRead{TECLA_ESC, 1};  // Esc, then whatever the second starts
+  } else {
+    // Alt with a key: the key.
+    std::string_view after = bytes;
+    after.remove_prefix(1);
+    const KeyRead key = character_key(after, quiet, from, code_page);
+    read = key.used == 0 ? key : KeyRead{key.key, key.used + 1};
+  }
+  if (read.used == 0 && quiet) {
+    if (bytes.size() == 2 && (bytes[1] == '[' || bytes[1] == 'O')) return KeyRead{bytes[1], 2};  // Alt with [ or O
+    return KeyRead{TECLA_OTRA, bytes.size()};  // a sequence cut short: taken whole
+  }
+  return read;
+}
+
+}  // namespace consola::vt

@@ -1,0 +1,111 @@
+/* Keys read as a program of one's own reads them, for the key tests:
+ *   teclas leer      prints each key's value, a line each, until q or the end of input
+ *   teclas menu      a menu chosen with the arrows and Enter, then a number read with scanf
+ *   teclas esperar   waits for one key, as a program does when a signal comes
+ *   teclas juego     a game's turn: a delay of 2 s once key calls have begun, then the keys
+ *                    typed meanwhile
+ *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
+ *                    stops it, and it prints the terminal's modes then, and goes on as fg does
+ */
+#include <consola/console.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+static int leer(void) {
+  for (;;) {
+    int key = tecla_leer();
+    printf("tecla %d\n", key);
+    if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) return 0;
+  }
+}
+
+static int menu(void) {
+  int chosen = 0;
+  int number = 0;
+  printf("menu\n");
+  for (int key = tecla_leer(); key != TECLA_ENTER; key = tecla_leer()) {
+    if (key == TECLA_ABAJO) ++chosen;
+    if (key == TECLA_ARRIBA) --chosen;
+    if (key == TECLA_FIN_DE_ENTRADA) return 1;
+  }
+  printf("opcion %d\nnumero? ", chosen);
+  fflush(stdout);
+  if (scanf("%d", &number) != 1) return 1;
+  printf("opcion %d numero %d\n", chosen, number);
+  return 0;
+}
+
+static int esperar(void) {
+  printf("esperando\n");
+  fflush(stdout);
+  printf("tecla %d\n", tecla_leer());
+  return 0;
+}
+
+static int juego(void) {
+  (void)tecla_pulsada();
+  printf("juego\n");
+  delay(2000);
+  while (tecla_pulsada()) {
+    int key = tecla_leer();
+    if (key == TECLA_FIN_DE_ENTRADA) return 0;
+    printf("tecla %d\n", key);
+  }
+  printf("fin\n");
+  return 0;
+}
+
+static int same_modes(const struct termios* a, const struct termios* b) {
+  return a->c_lflag == b->c_lflag && a->c_iflag == b->c_iflag && a->c_oflag == b->c_oflag &&
+         memcmp(a->c_cc, b->c_cc, sizeof a->c_cc) == 0;
+}
+
+/* The supervisor, in the terminal's session as a shell is, and the program
+ * in a job of its own in the foreground. */
+static int trabajo(void) {
+  struct termios before, stopped;
+  int status = 0;
+  signal(SIGTTOU, SIG_IGN);
+  tcgetattr(0, &before);
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    return esperar();
+  }
+  setpgid(job, job);
+  tcsetpgrp(0, job);
+  waitpid(job, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) {
+    printf("no se detuvo\n");
+    return 1;
+  }
+  tcgetattr(0, &stopped);
+  printf(same_modes(&before, &stopped) ? "detenido con los modos del programa\n" : "detenido con otros modos\n");
+  fflush(stdout);
+  tcsetpgrp(0, job); /* fg */
+  kill(-job, SIGCONT);
+  waitpid(job, &status, 0);
+  tcsetpgrp(0, getpgrp());
+  tcgetattr(0, &stopped);
+  printf(same_modes(&before, &stopped) ? "terminado con los modos del programa\n" : "terminado con otros modos\n");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  setvbuf(stdout, NULL, _IONBF, 0);
+  if (strcmp(mode, "leer") == 0) return leer();
+  if (strcmp(mode, "menu") == 0) return menu();
+  if (strcmp(mode, "esperar") == 0) return esperar();
+  if (strcmp(mode, "juego") == 0) return juego();
+  if (strcmp(mode, "trabajo") == 0) return trabajo();
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo\n");
+  return 2;
+}

@@ -1,0 +1,158 @@
+// Keys read by a program of one's own (tests/guest/teclas.c) on a
+// pseudo-terminal, typed as a person types them: each key class, a lone
+// Esc, a menu then scanf, a game loop, and the terminal's modes, read by
+// the test itself, on every way out: a return, Ctrl+C, SIGTERM, SIGHUP,
+// Ctrl+Z and fg.
+#include <signal.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <consola/console.h>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Options;
+using screen::Pty;
+
+Options key_options() { return programs::builds().front().options(80, 25); }
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::string line(int key) { return "tecla " + std::to_string(key); }
+
+// Each key as the terminal sends it, typed, and the value it reads as.
+TEST(Keys, EachKeyTypedReadsAsItsValue) {
+  struct Typed {
+    const char* bytes;
+    int key;
+  } typed[] = {
+      {"a", 'a'},           {"\r", TECLA_ENTER},         {"\t", TECLA_TAB},           {"\x7f", TECLA_RETROCESO},
+      {"\x1b[A", TECLA_ARRIBA}, {"\x1bOB", TECLA_ABAJO}, {"\x1b[1;5C", TECLA_DERECHA}, {"\x1b[H", TECLA_INICIO},
+      {"\x1b[6~", TECLA_AVPAG}, {"\x1b[3~", TECLA_SUPRIMIR}, {"\x1bOP", TECLA_F1},    {"\x1b[24~", TECLA_F12},
+      {"\xc3\xb1", 164},    {"\x1b[25~", TECLA_OTRA},    {"\x1b", TECLA_ESC},         {"z", 'z'},
+  };
+  Pty pty({TECLAS_PROGRAM, "leer"}, key_options());
+  const termios before = pty.modes();
+  for (const Typed& t : typed) {
+    ASSERT_TRUE(pty.wait_reading());
+    const termios reading = pty.modes();
+    EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u) << "a key call reads with no line editing and no echo";
+    pty.type(t.bytes);
+    EXPECT_TRUE(pty.wait_shown(line(t.key))) << ::testing::PrintToString(std::string(t.bytes));
+  }
+  pty.type("q");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  EXPECT_TRUE(same_modes(pty.modes(), before)) << "the program's modes after it returned";
+  // Nothing typed was echoed: only the program's own lines are there.
+  EXPECT_FALSE(pty.screen().contains("z\r")) << pty.screen().dump();
+}
+
+// A menu chosen with the arrows, then a number read by scanf, which sees
+// its line with the echo and line editing it always had.
+TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
+  Pty pty({TECLAS_PROGRAM, "menu"}, key_options());
+  ASSERT_TRUE(pty.wait_shown("menu"));
+  pty.type("\x1b[B");
+  pty.type("\x1b[B");
+  pty.type("\x1b[A");
+  pty.type("\x1b[B\r");
+  ASSERT_TRUE(pty.wait_shown("numero?"));
+  pty.type("4x\x7f" "2\r");  // a typo, rubbed out with Backspace: the line editor's
+  EXPECT_TRUE(pty.wait_shown("opcion 2 numero 42"));
+  EXPECT_EQ(pty.wait_exit(), 0);
+  EXPECT_TRUE(pty.screen().contains("numero? 42")) << "the number echoed as typed:\n" << pty.screen().dump();
+}
+
+// Keys typed while the program waits in delay, once key calls have begun,
+// are neither echoed nor lost. They are typed once the terminal is in the
+// library's modes, which the delay of 2 s is the only call to be in after
+// "juego" is shown.
+TEST(Keys, KeysTypedDuringADelayAreReadOnceAndNotEchoed) {
+  Pty pty({TECLAS_PROGRAM, "juego"}, key_options());
+  ASSERT_TRUE(pty.wait_shown("juego"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.type("w");
+  pty.type("\x1b[D");
+  pty.type("s");
+  EXPECT_TRUE(pty.wait_shown("fin"));
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const std::string shown = pty.screen().dump();
+  EXPECT_TRUE(pty.screen().contains(line('w')) && pty.screen().contains(line(TECLA_IZQUIERDA)) &&
+              pty.screen().contains(line('s')))
+      << shown;
+  EXPECT_FALSE(pty.screen().contains("w\r") || pty.screen().contains("^[")) << shown;
+  EXPECT_EQ(pty.screen().row_text(1).substr(0, 10), line('w') + ".") << "the w right after juego, unechoed: " << shown;
+}
+
+// From a pipe, keys are its bytes, and its end is told at once.
+TEST(Keys, FromAPipeTheBytesThenTheEnd) {
+  int status = -1;
+  const std::string out = screen::run_plain({TECLAS_PROGRAM, "leer"}, "ab\n", key_options(), screen::Sink::file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, line('a') + "\n" + line('b') + "\n" + line(TECLA_ENTER) + "\n" + line(TECLA_FIN_DE_ENTRADA) + "\n");
+}
+
+// A signal while a key call waits: the program's modes are back, and the
+// program ends as the signal says.
+TEST(Keys, ASignalLeavesTheProgramsModesAndItsExitStatus) {
+  struct Way {
+    const char* name;
+    const char* typed;  // typed at the terminal, or
+    int signal;         // sent
+  } ways[] = {
+      {"Ctrl+C", "\x03", SIGINT},
+      {"Ctrl+\\", "\x1c", SIGQUIT},
+      {"SIGTERM", nullptr, SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    Pty pty({TECLAS_PROGRAM, "esperar"}, key_options());
+    const termios before = pty.modes();
+    ASSERT_TRUE(pty.wait_shown("esperando"));
+    ASSERT_TRUE(pty.wait_reading());
+    EXPECT_FALSE(same_modes(pty.modes(), before)) << "the library's modes while it waits";
+    if (w.typed != nullptr) {
+      pty.type(w.typed);
+    } else {
+      kill(pty.pid(), w.signal);
+    }
+    EXPECT_EQ(pty.wait_exit(), 128 + w.signal);
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+  }
+}
+
+// Ctrl+Z in a job of its own: stopped, the shell's side has the program's
+// modes; at fg the key call goes on with its own, and the key typed then
+// is read unechoed.
+TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
+  Pty pty({TECLAS_PROGRAM, "trabajo"}, key_options());
+  ASSERT_TRUE(pty.wait_shown("esperando"));
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  }));
+  pty.type("\x1a");
+  ASSERT_TRUE(pty.wait_shown("detenido con los modos del programa")) << pty.screen().dump();
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  })) << "fg: the library's modes again";
+  pty.type("k");
+  EXPECT_TRUE(pty.wait_shown(line('k')));
+  EXPECT_TRUE(pty.wait_shown("terminado con los modos del programa")) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+}  // namespace
