@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <algorithm>
+
 #include <consola/console.h>
 
 #include "text.h"
@@ -13,7 +15,7 @@ constexpr char ESC = '\x1b';
 // Whether `s` begins with `start` (string_view's substr throws, and the
 // library needs no C++ runtime).
 bool begins(std::string_view s, std::string_view start) {
-  return s.size() >= start.size() && std::string_view(s.data(), start.size()) == start;
+  return s.size() >= start.size() && std::equal(start.begin(), start.end(), s.begin());
 }
 
 // CSI n ~  (and rxvt's $, ^ and @ for Shift, Ctrl and both): the key by n.
