@@ -6,6 +6,7 @@
  *                    typed meanwhile
  *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
+ *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
  */
 #include <consola/console.h>
 
@@ -98,6 +99,31 @@ static int trabajo(void) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+/* A job in the background: its key call must not switch the terminal's
+ * modes, which would stop it with SIGTTOU. */
+static int fondo(void) {
+  struct termios before, after;
+  int status = 0;
+  tcgetattr(0, &before);
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    printf("pulsada %d\n", tecla_pulsada());
+    return 0;
+  }
+  setpgid(job, job);
+  waitpid(job, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    printf("detenido por la senal %d\n", WSTOPSIG(status));
+    kill(job, SIGKILL);
+    waitpid(job, &status, 0);
+    return 1;
+  }
+  tcgetattr(0, &after);
+  printf(same_modes(&before, &after) ? "terminado con los modos del programa\n" : "terminado con otros modos\n");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   setvbuf(stdout, NULL, _IONBF, 0);
@@ -106,6 +132,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "esperar") == 0) return esperar();
   if (strcmp(mode, "juego") == 0) return juego();
   if (strcmp(mode, "trabajo") == 0) return trabajo();
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo\n");
+  if (strcmp(mode, "fondo") == 0) return fondo();
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo | fondo\n");
   return 2;
 }

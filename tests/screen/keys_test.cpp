@@ -155,4 +155,14 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   EXPECT_EQ(pty.wait_exit(), 0);
 }
 
+// A program started in the background (./juego &) asks whether a key
+// waits: the library leaves the terminal's modes alone there, so the
+// program is not stopped for changing them.
+TEST(Keys, InTheBackgroundTheModesStayAndNothingStops) {
+  Pty pty({TECLAS_PROGRAM, "fondo"}, key_options());
+  EXPECT_TRUE(pty.wait_shown("terminado con los modos del programa")) << pty.screen().dump();
+  EXPECT_TRUE(pty.screen().contains("pulsada 0")) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
 }  // namespace
