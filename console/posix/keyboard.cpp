@@ -19,6 +19,7 @@
 // From a file or a pipe, keys are the bytes of the C library's stdin, so
 // that no byte is taken from a scanf before or after.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -106,9 +107,17 @@ bool enter_library_mode() {
   return true;
 }
 
+// Whether the terminal holds bytes to read, asked without a wait of any
+// kind (FIONREAD), or, where it cannot say, by select.
+bool bytes_waiting() {
+  int count = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &count) == 0) return count > 0;
+  return wait_ready(STDIN_FILENO, false, 0);
+}
+
 // Reads what the terminal has, without waiting; false where it has gone.
 bool read_available() {
-  while (!pending.ended && pending.size < sizeof pending.bytes && wait_ready(STDIN_FILENO, false, 0)) {
+  while (!pending.ended && pending.size < sizeof pending.bytes && bytes_waiting()) {
     const ssize_t n = read(STDIN_FILENO, pending.bytes + pending.size, sizeof pending.bytes - pending.size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;

@@ -54,8 +54,11 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
   pty.type("q");
   EXPECT_EQ(pty.wait_exit(), 0);
   EXPECT_TRUE(same_modes(pty.modes(), before)) << "the program's modes after it returned";
-  // Nothing typed was echoed: only the program's own lines are there.
-  EXPECT_FALSE(pty.screen().contains("z\r")) << pty.screen().dump();
+  // Nothing typed was echoed: the terminal got the program's own lines only.
+  const std::string& t = pty.transcript();
+  for (const char* typed_only : {"z", "\xc3\xb1", "[A", "^["}) {
+    EXPECT_EQ(t.find(typed_only), std::string::npos) << typed_only << " echoed: " << ::testing::PrintToString(t);
+  }
 }
 
 // A menu chosen with the arrows, then a number read by scanf, which sees
