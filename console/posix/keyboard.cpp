@@ -173,12 +173,7 @@ int terminal_key(bool wait) {
 }
 
 // A key from a file or a pipe: a byte of stdin.
-int stream_key(int byte) {
-  if (byte == EOF) return TECLA_FIN_DE_ENTRADA;
-  if (byte == '\n' || byte == '\r') return TECLA_ENTER;
-  if (byte == 0x7F || byte == '\b') return TECLA_RETROCESO;
-  return byte;
-}
+int stream_key(int byte) { return byte == EOF ? TECLA_FIN_DE_ENTRADA : vt::byte_key(static_cast<unsigned char>(byte)); }
 
 }  // namespace
 

@@ -92,11 +92,9 @@ KeyRead csi(std::string_view bytes) {
 // given back as its byte in the output code page.
 KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead == '\r' || lead == '\n') return KeyRead{TECLA_ENTER, 1};
-  if (lead == 0x7F || lead == '\b') return KeyRead{TECLA_RETROCESO, 1};
   const bool latin = from.glyphs == Glyphs::latin1 || from.glyphs == Glyphs::latin9;
   if (lead < 0x80 || (code_page == CP_UTF8 && !latin)) {
-    return KeyRead{lead, 1};  // ASCII, or UTF-8 to UTF-8: each byte in turn
+    return KeyRead{byte_key(lead), 1};  // ASCII, or UTF-8 to UTF-8: each byte in turn
   }
   char32_t c = 0;
   std::size_t used = 1;
@@ -119,6 +117,12 @@ KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, un
 }
 
 }  // namespace
+
+int byte_key(unsigned char byte) {
+  if (byte == '\r' || byte == '\n') return TECLA_ENTER;
+  if (byte == 0x7F || byte == '\b') return TECLA_RETROCESO;
+  return byte;
+}
 
 KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
   if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);
