@@ -6,6 +6,7 @@
  *                    typed meanwhile
  *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
+ *   teclas linea     keys typed during a delay, then a line read with fgets, then those keys
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
  */
 #include <consola/console.h>
@@ -99,6 +100,19 @@ static int trabajo(void) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+static int linea(void) {
+  char line[64];
+  (void)tecla_pulsada();
+  printf("espera\n");
+  delay(2000);
+  printf("linea? ");
+  if (fgets(line, sizeof line, stdin) == NULL) return 1;
+  line[strcspn(line, "\n")] = '\0';
+  printf("linea [%s]\n", line);
+  while (tecla_pulsada()) printf("tecla %d\n", tecla_leer());
+  return 0;
+}
+
 /* A job in the background: its key call must not switch the terminal's
  * modes, which would stop it with SIGTTOU. */
 static int fondo(void) {
@@ -133,6 +147,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "juego") == 0) return juego();
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo | fondo\n");
+  if (strcmp(mode, "linea") == 0) return linea();
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo | fondo | linea\n");
   return 2;
 }

@@ -98,6 +98,22 @@ TEST(Keys, KeysTypedDuringADelayAreReadOnceAndNotEchoed) {
   EXPECT_EQ(pty.screen().row_text(1).substr(0, 10), line('w') + ".") << "the w right after juego, unechoed: " << shown;
 }
 
+// A key typed during a delay is the library's, taken before the program's
+// modes come back: the line the program then reads with fgets is the one
+// typed for it, and the key comes at the next key call.
+TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
+  Pty pty({TECLAS_PROGRAM, "linea"}, key_options());
+  ASSERT_TRUE(pty.wait_shown("espera"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.type("w");
+  ASSERT_TRUE(pty.wait_shown("linea?"));
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("hola\r");
+  EXPECT_TRUE(pty.wait_shown("linea [hola]")) << pty.screen().dump();
+  EXPECT_TRUE(pty.wait_shown(line('w'))) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
 // From a pipe, keys are its bytes, and its end is told at once.
 TEST(Keys, FromAPipeTheBytesThenTheEnd) {
   int status = -1;
