@@ -21,7 +21,7 @@
 static int leer(void) {
   for (;;) {
     int key = tecla_leer();
-    printf("tecla %d\n", key);
+    printf("tecla %d;\n", key);
     if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) return 0;
   }
 }
@@ -45,7 +45,7 @@ static int menu(void) {
 static int esperar(void) {
   printf("esperando\n");
   fflush(stdout);
-  printf("tecla %d\n", tecla_leer());
+  printf("tecla %d;\n", tecla_leer());
   return 0;
 }
 
@@ -56,7 +56,7 @@ static int juego(void) {
   while (tecla_pulsada()) {
     int key = tecla_leer();
     if (key == TECLA_FIN_DE_ENTRADA) return 0;
-    printf("tecla %d\n", key);
+    printf("tecla %d;\n", key);
   }
   printf("fin\n");
   return 0;
@@ -109,7 +109,7 @@ static int linea(void) {
   if (fgets(line, sizeof line, stdin) == NULL) return 1;
   line[strcspn(line, "\n")] = '\0';
   printf("linea [%s]\n", line);
-  while (tecla_pulsada()) printf("tecla %d\n", tecla_leer());
+  while (tecla_pulsada()) printf("tecla %d;\n", tecla_leer());
   return 0;
 }
 

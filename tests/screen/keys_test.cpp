@@ -29,7 +29,9 @@ bool same_modes(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-std::string line(int key) { return "tecla " + std::to_string(key); }
+// The program's line for a key, ended so that no value is taken for the
+// start of another (27 for 278).
+std::string line(int key) { return "tecla " + std::to_string(key) + ";"; }
 
 // Each key as the terminal sends it, typed, and the value it reads as.
 TEST(Keys, EachKeyTypedReadsAsItsValue) {
@@ -46,6 +48,7 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
   const termios before = pty.modes();
   for (const Typed& t : typed) {
     ASSERT_TRUE(pty.wait_reading());
+    ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
     const termios reading = pty.modes();
     EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u) << "a key call reads with no line editing and no echo";
     pty.type(t.bytes);
@@ -95,7 +98,8 @@ TEST(Keys, KeysTypedDuringADelayAreReadOnceAndNotEchoed) {
               pty.screen().contains(line('s')))
       << shown;
   EXPECT_FALSE(pty.screen().contains("w\r") || pty.screen().contains("^[")) << shown;
-  EXPECT_EQ(pty.screen().row_text(1).substr(0, 10), line('w') + ".") << "the w right after juego, unechoed: " << shown;
+  EXPECT_EQ(pty.screen().row_text(1).substr(0, line('w').size() + 1), line('w') + ".")
+      << "the w right after juego, unechoed: " << shown;
 }
 
 // A key typed during a delay is the library's, taken before the program's
