@@ -45,7 +45,7 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
       {"\xc3\xb1", 164},    {"\x1b[25~", TECLA_OTRA},    {"\x1b", TECLA_ESC},         {"z", 'z'},
   };
   Pty pty({TECLAS_PROGRAM, "leer"}, key_options());
-  const termios before = pty.modes();
+  const termios before = pty.start_modes();  // read before the program could change them
   for (const Typed& t : typed) {
     ASSERT_TRUE(pty.wait_reading());
     ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
@@ -142,7 +142,7 @@ TEST(Keys, ASignalLeavesTheProgramsModesAndItsExitStatus) {
   for (const Way& w : ways) {
     SCOPED_TRACE(w.name);
     Pty pty({TECLAS_PROGRAM, "esperar"}, key_options());
-    const termios before = pty.modes();
+    const termios before = pty.start_modes();  // read before the program could change them
     ASSERT_TRUE(pty.wait_shown("esperando"));
     ASSERT_TRUE(pty.wait_reading());
     EXPECT_FALSE(same_modes(pty.modes(), before)) << "the library's modes while it waits";

@@ -57,6 +57,7 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     tcflush(slave_, TCIFLUSH);
     tcsetattr(slave_, TCSANOW, &saved);
   }
+  (void)tcgetattr(slave_, &start_modes_);
   start_time_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");

@@ -47,8 +47,11 @@ class Pty {
   // everything the program wrote.
   Screen screen() const;
   pid_t pid() const { return pid_; }
-  // The terminal's modes now, as the program's terminal has them.
+  // The terminal's modes now, as the program's terminal has them; and as
+  // they were before the program was started (its options' own changes
+  // to them, onlcr and line_mode, aside).
   termios modes() const;
+  const termios& start_modes() const { return start_modes_; }
 
   // Reads what is there now; with a timeout, waits that long for more.
   void pump(std::chrono::milliseconds wait);
@@ -66,6 +69,7 @@ class Pty {
   Options options_;
   std::chrono::microseconds cpu_time_{0};
   std::chrono::steady_clock::time_point start_time_;
+  termios start_modes_{};
   std::chrono::steady_clock::time_point exit_time_;
   int master_ = -1;
   int slave_ = -1;
