@@ -81,6 +81,14 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);
 // it. A null `info` is refused without a call.
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 
+// Clears the screen as cls does: every cell blank in the attribute of the
+// text written next, and the next character at (0, 0).
+BOOL clear_screen(HANDLE console);
+
+// The size in cells of the window that standard output shows, read at
+// the call: X columns, Y rows; 0 in both where it cannot be known.
+COORD window_size();
+
 // Sends what the program's stdout holds (printf, puts, putchar, fputs,
 // fwrite, or std::cout, which writes through it) to the console: the
 // first thing every call that sends to the console does, so that the text
@@ -104,6 +112,7 @@ int puts(const char* text);  // text and one line end
 int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
 int putchar(int byte);        // one byte
 std::clock_t clock();         // milliseconds since the process started
+void sleep(int ms);           // returns once at least ms milliseconds have passed on the monotonic clock
 
 }  // namespace crt
 

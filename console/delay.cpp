@@ -14,3 +14,10 @@ void delay(int n) {
   }
   keys_in_wait(false);
 }
+
+void consola_esperar(int n) {
+  flush_stdout();  // on the screen while it waits
+  keys_in_wait(true);
+  crt::sleep(n);
+  keys_in_wait(false);
+}

@@ -34,6 +34,7 @@
 
 #include "backend.h"
 #include "scan.h"
+#include "sequences.h"
 #include "terminal.h"
 #include "text.h"
 #include "vt.h"
@@ -261,6 +262,37 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   return TRUE;
 }
 
+BOOL clear_screen(HANDLE console) {
+  if (!is_console(console)) return FALSE;
+  const vt::Size size = screen_size();
+  const bool blanks = vt::clear_writes_blanks(*output().kind, text_state.pen != vt::NO_PEN);
+  guarded([&] {
+    char buffer[4096];
+    std::size_t used = 0;
+    bool reader_there = true;
+    auto put = [&](std::string_view bytes) {
+      if (used + bytes.size() > sizeof buffer) {
+        reader_there = reader_there && write_all(std::string_view(buffer, used));
+        used = 0;
+      }
+      std::memcpy(buffer + used, bytes.data(), bytes.size());
+      used += bytes.size();
+    };
+    put(vt::ERASE_SCREEN);
+    for (int y = 0; blanks && y < size.rows; ++y) {
+      for (int x = 0; x < size.cols; x += vt::BLANKS_AT_ONCE) put(vt::blanks_at(x, y, size.cols - x));
+    }
+    put(vt::move_to(0, 0));
+    return reader_there && write_all(std::string_view(buffer, used));
+  });
+  return TRUE;
+}
+
+COORD window_size() {
+  const vt::Size size = screen_size();
+  return COORD{static_cast<SHORT>(size.cols), static_cast<SHORT>(size.rows)};
+}
+
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
   send(vt::attribute(attribute, *output().kind));
@@ -316,6 +348,22 @@ std::clock_t clock() {
   long long elapsed_ns = (static_cast<long long>(t.tv_sec) - process_start.tv_sec) * 1000000000LL +
                          (t.tv_nsec - process_start.tv_nsec);
   return static_cast<std::clock_t>(elapsed_ns / 1000000);  // whole milliseconds, rounded down
+}
+
+// nanosleep until the monotonic clock says: a signal handled meanwhile
+// ends a nanosleep early, and macOS has no clock_nanosleep.
+void sleep(int ms) {
+  auto nanoseconds = [] {
+    const timespec t = now();
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  };
+  const long long end = nanoseconds() + static_cast<long long>(ms) * 1000000;
+  for (long long left = end - nanoseconds(); left > 0; left = end - nanoseconds()) {
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(left / 1000000000LL);
+    t.tv_nsec = static_cast<long>(left % 1000000000LL);
+    (void)nanosleep(&t, nullptr);
+  }
 }
 
 int scan_int(int* value) { return scan_decimal(ByteSource{next_byte, push_back, nullptr}, value); }

@@ -53,6 +53,11 @@ constexpr std::string_view PLAIN = "\x1b[0m";
 constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
 constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
 
+// CSI 2 J  blank every cell of the screen (ED), the lines scrolled above
+// it left as they are; a terminal with back colour erase blanks them in
+// the current background, others in their own
+constexpr std::string_view ERASE_SCREEN = "\x1b[2J";
+
 // CSI ? 0 c  the Linux console's own cursor size
 constexpr std::string_view DEFAULT_CONSOLE_CURSOR = "\x1b[?0c";
 

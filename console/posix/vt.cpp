@@ -51,15 +51,18 @@ using enum GlyphRule;
 constexpr bool on = true;
 constexpr bool off = false;
 constexpr Kind KINDS[] = {
-    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  glyphs      own keys
-    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  codeset,       RXVT_KEYS},
-    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  codeset,       {}},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  own_line_set,  LINUX_KEYS},
-    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  codeset,       {}},
-    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  codeset,       {}},
+    // ED in colour: xterm, tmux, libvterm and the Linux console erase in
+    // the current background; GNU screen (unless told defbce on) and
+    // Emacs in their own; the monochrome kinds have no background to keep.
+    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  glyphs      own keys
+    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       RXVT_KEYS},
+    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       {}},
+    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  LINUX_KEYS},
+    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       {}},
+    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  codeset,       {}},
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, codeset,       {}},
-    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, utf8_or_bytes, {}},
+    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  codeset,       {}},
+    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  utf8_or_bytes, {}},
 };
 constexpr const Kind& NO_SEQUENCES = KINDS[std::size(KINDS) - 1];
 
@@ -241,6 +244,16 @@ Bytes title(std::string_view text, const Output& to, unsigned code_page, bool fi
 Bytes attribute(std::uint16_t attr, const Kind& kind) {
   Bytes out;
   append_attribute(out, attr, kind);
+  return out;
+}
+
+bool clear_writes_blanks(const Kind& kind, bool colours_set) { return colours_set && !kind.erase_in_colour; }
+
+// A screen's last cell, written, leaves the cursor there (a terminal
+// wraps only at the next character), so the screen does not scroll.
+Bytes blanks_at(int x, int y, int count) {
+  Bytes out = move_to(x, y);
+  for (int i = 0; i < count && i < BLANKS_AT_ONCE; ++i) out.append(' ');
   return out;
 }
 

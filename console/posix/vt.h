@@ -87,6 +87,7 @@ struct Kind {
   Colours colours;
   LineSet line_set;
   bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
+  bool erase_in_colour;    // ED blanks in the current background (back colour erase), or there is none
   GlyphRule glyphs;
   std::span<const KeySequence> keys;
 };
@@ -142,6 +143,15 @@ Bytes title(std::string_view text, const Output& to, unsigned code_page, bool fi
 // Text attribute: foreground colour in bits 0..3, background in bits 4..7.
 Bytes attribute(std::uint16_t attr, const Kind& kind);
 void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
+
+// Clearing the screen: ERASE_SCREEN, then, where the kind erases to its
+// own background and the program has set colours, a blank written over
+// every cell of a screen of the size known (none where it is not), then
+// the cursor home. The blanks go in runs of at most BLANKS_AT_ONCE, each
+// from its cell.
+bool clear_writes_blanks(const Kind& kind, bool colours_set);
+constexpr int BLANKS_AT_ONCE = 256;
+Bytes blanks_at(int x, int y, int count);
 
 // What the terminal had before the run: its own colours, its own cursor,
 // shown, and its title where a title was kept on its stack.

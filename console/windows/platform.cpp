@@ -98,6 +98,26 @@ void write_console(HANDLE console, const char* text, std::size_t size) {
 
 void flush_stdout() { (void)std::fflush(standard_output()); }
 
+// As cls does: the whole screen buffer, not only its window.
+BOOL clear_screen(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(console, &info)) return FALSE;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  const COORD home{0, 0};
+  FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
+  FillConsoleOutputAttribute(console, info.wAttributes, cells, home, &done);
+  return SetConsoleCursorPosition(console, home);
+}
+
+// The window, not the buffer it shows a part of.
+COORD window_size() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return COORD{0, 0};
+  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
 void keys_in_wait(bool) {}  // keys come from the console's input buffer, never echoed by a wait
 
 namespace crt {
@@ -160,6 +180,21 @@ int putchar(int byte) {
 }
 
 std::clock_t clock() { return std::clock(); }
+
+// Sleep, until the performance counter says: Sleep may end up to a tick
+// of the system's timer early.
+void sleep(int ms) {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER start;
+  LARGE_INTEGER now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const long long end = start.QuadPart + static_cast<long long>(ms) * frequency.QuadPart / 1000 + 1;
+  for (QueryPerformanceCounter(&now); now.QuadPart < end; QueryPerformanceCounter(&now)) {
+    const long long left_ms = (end - now.QuadPart) * 1000 / frequency.QuadPart;
+    Sleep(static_cast<DWORD>(left_ms > 0 ? left_ms : 0));
+  }
+}
 
 int scan_int(int* value) {
   ByteSource in{

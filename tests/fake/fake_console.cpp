@@ -11,10 +11,12 @@ int before_stdout_was_sent = 0;
 std::clock_t clock_now = 0;
 std::clock_t clock_step = 1;
 int clock_readings = 0;
+consola::COORD window{80, 25};
+long long slept_ms = 0;
 
 void PrintTo(const Screen& s, std::ostream* os) {
   *os << "cell (" << s.x << ", " << s.y << "), cursor " << s.cursor_size << (s.cursor_shown ? " shown" : " hidden")
-      << ", attribute 0x" << std::hex << s.attribute << std::dec;
+      << ", attribute 0x" << std::hex << s.attribute << std::dec << ", cleared " << s.clears << " times";
 }
 
 namespace {
@@ -41,6 +43,8 @@ void reset() {
   clock_now = 0;
   clock_step = 1;
   clock_readings = 0;
+  window = consola::COORD{80, 25};
+  slept_ms = 0;
   handles_given = 0;
   last_handle_used = false;
   stdout_sent = false;
@@ -76,9 +80,20 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   return TRUE;
 }
 
+BOOL clear_screen(HANDLE console) {
+  fake::arrives(console);
+  ++fake::screen.clears;
+  fake::screen.x = fake::screen.y = 0;
+  return TRUE;
+}
+
+COORD window_size() { return fake::window; }
+
 void flush_stdout() { fake::stdout_sent = true; }
 
 void keys_in_wait(bool) {}
+
+void crt::sleep(int ms) { fake::slept_ms += ms; }
 
 std::clock_t crt::clock() {
   ++fake::clock_readings;

@@ -18,6 +18,7 @@ struct Screen {
   unsigned cursor_size = 25;
   bool cursor_shown = true;
   int attribute = 0x07;
+  int clears = 0;  // times the screen was cleared
   bool operator==(const Screen&) const = default;
 };
 void PrintTo(const Screen& s, std::ostream* os);
@@ -35,6 +36,10 @@ extern int before_stdout_was_sent;
 extern std::clock_t clock_now;
 extern std::clock_t clock_step;
 extern int clock_readings;
+
+// The window's size, as window_size reads it; the sleeps asked, in all.
+extern consola::COORD window;
+extern long long slept_ms;
 
 void reset();
 

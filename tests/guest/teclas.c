@@ -4,6 +4,7 @@
  *   teclas esperar   waits for one key, as a program does when a signal comes
  *   teclas juego     a game's turn: a delay of 2 s once key calls have begun, then the keys
  *                    typed meanwhile
+ *   teclas dormir    the same with the sleeping wait
  *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
  *   teclas linea     keys typed during a delay, then a line read with fgets, then those keys
@@ -49,10 +50,14 @@ static int esperar(void) {
   return 0;
 }
 
-static int juego(void) {
+static int juego(int sleeping) {
   (void)tecla_pulsada();
   printf("juego\n");
-  delay(2000);
+  if (sleeping) {
+    consola_esperar(2000);
+  } else {
+    delay(2000);
+  }
   while (tecla_pulsada()) {
     int key = tecla_leer();
     if (key == TECLA_FIN_DE_ENTRADA) return 0;
@@ -144,10 +149,11 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "leer") == 0) return leer();
   if (strcmp(mode, "menu") == 0) return menu();
   if (strcmp(mode, "esperar") == 0) return esperar();
-  if (strcmp(mode, "juego") == 0) return juego();
+  if (strcmp(mode, "juego") == 0) return juego(0);
+  if (strcmp(mode, "dormir") == 0) return juego(1);
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
   if (strcmp(mode, "linea") == 0) return linea();
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | trabajo | fondo | linea\n");
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea\n");
   return 2;
 }

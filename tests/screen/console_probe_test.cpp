@@ -28,7 +28,7 @@ struct Host {
 
 struct Case {
   Host host;
-  const char* program;  // caretshow or loadbar, or a program of one's own in INSTALLED_WINDOWS_DIR
+  const char* program;  // caretshow, loadbar or pantalla, or a program of one's own in INSTALLED_WINDOWS_DIR
   bool own = false;
 };
 
@@ -119,7 +119,8 @@ const Host kWindow{"Wine's console window", true};
 std::vector<Case> probe_cases() {
   if (!wine_build()) return {};
   std::vector<Case> all = {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
-                           Case{kWindow, "caretshow"}, Case{kWindow, "loadbar"}};
+                           Case{kPseudoTerminal, "pantalla"}, Case{kWindow, "caretshow"},
+                           Case{kWindow, "loadbar"},          Case{kWindow, "pantalla"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {

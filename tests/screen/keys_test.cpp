@@ -80,12 +80,14 @@ TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
   EXPECT_TRUE(pty.screen().contains("numero? 42")) << "the number echoed as typed:\n" << pty.screen().dump();
 }
 
-// Keys typed while the program waits in delay, once key calls have begun,
-// are neither echoed nor lost. They are typed once the terminal is in the
-// library's modes, which the delay of 2 s is the only call to be in after
-// "juego" is shown.
-TEST(Keys, KeysTypedDuringADelayAreReadOnceAndNotEchoed) {
-  Pty pty({TECLAS_PROGRAM, "juego"}, key_options());
+// Keys typed while the program waits in delay or in the sleeping wait,
+// once key calls have begun, are neither echoed nor lost. They are typed
+// once the terminal is in the library's modes, which the wait of 2 s is
+// the only call to be in after "juego" is shown.
+class KeysDuringAWait : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
+  Pty pty({TECLAS_PROGRAM, GetParam()}, key_options());
   ASSERT_TRUE(pty.wait_shown("juego"));
   ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
   pty.type("w");
@@ -101,6 +103,9 @@ TEST(Keys, KeysTypedDuringADelayAreReadOnceAndNotEchoed) {
   EXPECT_EQ(pty.screen().row_text(1).substr(0, line('w').size() + 1), line('w') + ".")
       << "the w right after juego, unechoed: " << shown;
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait, ::testing::Values("juego", "dormir"),
+                         [](const auto& info) { return std::string(std::string(info.param) == "juego" ? "delay" : "sleeping"); });
 
 // A key typed during a delay is the library's, taken before the program's
 // modes come back: the line the program then reads with fgets is the one

@@ -66,6 +66,38 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"a negative background keeps its low bits", [] { textbackground(-16); }, {.attribute = 0x0F}}),
     cases::ByName{});
 
+INSTANTIATE_TEST_SUITE_P(
+    Screen, Helpers,
+    ::testing::Values(
+        HelperCase{"cleared, the next character lands home", [] { gotoxy(3, 4); pantalla_borrar(); },
+                   {.clears = 1}},
+        HelperCase{"cleared in the colours set before", [] { textbackground(1); pantalla_borrar(); },
+                   {.attribute = 0x1F, .clears = 1}}),
+    cases::ByName{});
+
+// The size as the console says it now; where it cannot say (either
+// dimension 0), a classic console's window.
+TEST(Helpers, TellTheWindowSizeReadAtEachCall) {
+  struct Case {
+    consola::COORD window;
+    int columns, rows;
+  } cases[] = {{{120, 40}, 120, 40}, {{80, 25}, 80, 25}, {{0, 0}, 80, 25}, {{100, 0}, 80, 25}, {{0, 30}, 80, 25}};
+  fake::reset();
+  for (const Case& c : cases) {
+    fake::window = c.window;
+    EXPECT_EQ(pantalla_columnas(), c.columns) << c.window.X << " x " << c.window.Y;
+    EXPECT_EQ(pantalla_filas(), c.rows) << c.window.X << " x " << c.window.Y;
+  }
+}
+
+TEST(Helpers, TheSleepingWaitAsksForTheWholeWait) {
+  fake::reset();
+  consola_esperar(80);
+  consola_esperar(0);
+  EXPECT_EQ(fake::slept_ms, 80);
+  EXPECT_EQ(fake::clock_readings, 0) << "no busy wait";
+}
+
 // Every helper fetches the standard-output handle anew for its request,
 // and sends what stdout holds first: none keeps a handle from an earlier
 // call, and no request overtakes text written before it.
@@ -78,8 +110,9 @@ TEST(Helpers, EachRequestOnAFreshHandleAfterStdoutIsSent) {
     textcolor(14);
     textbackground(1);
     SetColorAndBackground(10, 0);
+    pantalla_borrar();
   }
-  EXPECT_EQ(fake::requests, 12);
+  EXPECT_EQ(fake::requests, 14);
   EXPECT_EQ(fake::on_a_stale_handle, 0);
   EXPECT_EQ(fake::before_stdout_was_sent, 0);
 }

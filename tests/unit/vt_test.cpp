@@ -168,6 +168,23 @@ TEST(KindRequests, EachKindGetsWhatItCanShow) {
   }
 }
 
+// Clearing: the terminals that erase in their own background get blanks
+// written in the program's colours, once it has set some; the others, and
+// every terminal before any colour is set, the erase alone.
+TEST(ClearScreen, BlanksOnlyWhereTheTerminalErasesInItsOwnColours) {
+  const struct {
+    const char* term;
+    bool blanks;
+  } cases[] = {{"xterm-256color", false}, {"tmux-256color", false}, {"linux", false}, {"screen", true},
+               {"screen.xterm-256color", true}, {"eterm-color", true}, {"vt100", false}, {"dumb", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vt::clear_writes_blanks(vt::kind_for(c.term), true), c.blanks) << c.term;
+    EXPECT_FALSE(vt::clear_writes_blanks(vt::kind_for(c.term), false)) << c.term << ", no colours set";
+  }
+  EXPECT_EQ(vt::blanks_at(3, 1, 4), "\x1b[2;4H    ");
+  EXPECT_EQ(vt::blanks_at(0, 0, 1000), "\x1b[1;1H" + std::string(vt::BLANKS_AT_ONCE, ' ')) << "a run at most";
+}
+
 // The Linux console's own cursor sizes, the nearest to each percentage.
 TEST(KindRequests, LinuxCursorSizeIsTheNearestOfTheConsoles) {
   const std::pair<unsigned, int> cases[] = {

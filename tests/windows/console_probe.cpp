@@ -110,13 +110,13 @@ COORD cursor_cell() {
 }
 
 // The buffer as the plan has it: every cell blank in 0x07, as the probe
-// left it, but those the program writes.
+// left it (or in the attribute of a clear), but those the program writes.
 struct BufferCell {
   char32_t ch;
   WORD attribute;
 };
 struct Want : ExpectedGrid<BufferCell> {
-  Want(int cols, int rows) : ExpectedGrid(cols, rows, {U' ', 0x07}) {}
+  Want(int cols, int rows, WORD blank = 0x07) : ExpectedGrid(cols, rows, {U' ', blank}) {}
   void put(int col, int row, const std::wstring& text, WORD attribute = 0x07) {
     write(col, row, std::u32string(text.begin(), text.end()), {U' ', attribute});
   }
@@ -313,6 +313,40 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
   if (std::strcmp(title, want_title) != 0) fail(std::string("the title is \"") + title + "\", not \"" + want_title + "\"");
 }
 
+// The screen calls (tests/guest/pantalla.c): over a buffer of old text,
+// with the cursor among it, the whole buffer blank in the program's
+// yellow on blue and its window's size at (0, 0); after the window is
+// made smaller and Enter typed, the size as it is then at (0, 1).
+void pantalla(HANDLE process, int cols, int rows) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  auto window = [&] {
+    GetConsoleScreenBufferInfo(out, &info);
+    return std::to_wstring(info.srWindow.Right - info.srWindow.Left + 1) + L"x" +
+           std::to_wstring(info.srWindow.Bottom - info.srWindow.Top + 1);
+  };
+  const std::wstring size = window();
+  if (!wait_for([&] { return read_buffer().text(0, 0, static_cast<int>(size.size())) == size; })) {
+    fail("the size " + narrow(size) + " never shown at (0, 0); the row reads \"" + narrow(read_buffer().text(0, 0, cols)) +
+         "\"");
+    return;
+  }
+  Want want(cols, rows, 0x1E);
+  want.put(0, 0, size, 0x1E);
+  expect_buffer(read_buffer(), want, "cleared: ");
+  const COORD cursor = cursor_cell();
+  if (cursor.X != static_cast<SHORT>(size.size()) || cursor.Y != 0) {
+    fail("the cursor is at " + cell_name(cursor.X, cursor.Y) + " after the size");
+  }
+  SMALL_RECT smaller{0, 0, static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left - 10),
+                     static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top - 5)};
+  SetConsoleWindowInfo(out, TRUE, &smaller);  // where the host lets it; the size told is the console's either way
+  const std::wstring resized = window();
+  type(L"\r");
+  if (!ended(process, "the program did not end")) return;
+  want.put(0, 1, resized, 0x1E);
+  expect_buffer(read_buffer(), want, "after the resize: ");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,9 +387,17 @@ int main(int argc, char** argv) {
   char title_before[256] = {};
   GetConsoleTitleA(title_before, sizeof title_before);
 
+  const std::string program = argv[1];
   std::string command = "\"";
-  command += argv[1];
+  command += program;
   command += '"';
+  if (program.find("pantalla") != std::string::npos) {
+    // Old text over the whole buffer, and the cursor among it, for the
+    // clear to leave no trace of.
+    FillConsoleOutputCharacterW(out, L'.', cells, COORD{0, 0}, &done);
+    SetConsoleCursorPosition(out, COORD{10, 10});
+    command += " borrar";
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
@@ -364,11 +406,12 @@ int main(int argc, char** argv) {
     (void)std::fprintf(report, "fail\n");
     return 1;
   }
-  const std::string program = argv[1];
   if (program.find("caretshow") != std::string::npos) {
     caretshow(child.hProcess, size.X, size.Y);
   } else if (program.find("loadbar") != std::string::npos) {
     loadbar(child.hProcess, size.X, size.Y);
+  } else if (program.find("pantalla") != std::string::npos) {
+    pantalla(child.hProcess, size.X, size.Y);
   } else if (program.find("guest") != std::string::npos) {
     guest(child.hProcess, size.X, size.Y, cursor_before, title_before);
   } else {

@@ -48,6 +48,24 @@ void SetColorAndBackground(int fore, int back); /* leaves ForgC and BackC as the
 /* Returns once at least n milliseconds have passed, keeping a processor busy. */
 void delay(int n);
 
+/* Returns once at least n milliseconds have passed on a clock that no
+ * change of the date moves, sleeping meanwhile: the wait of a program
+ * that runs long, such as a game's loop. Like delay, it first sends what
+ * stdout holds, so the text written before it is on the screen while it
+ * waits; a signal handled meanwhile does not end it early. */
+void consola_esperar(int n);
+
+/* The screen: every cell blank in the current colours, and the cursor at
+ * (0, 0), as cls does (on a Windows console, the whole screen buffer; on a
+ * terminal, the screen, not the lines scrolled above it). Its size, as the
+ * user sees it now, read at each call, so a window resized since is told
+ * as it is: on a Windows console, its window, while gotoxy reaches the
+ * whole buffer beyond it. Where the size cannot be known (not a terminal
+ * or a console, or one that does not say), 80 columns and 25 rows. */
+void pantalla_borrar(void);
+int pantalla_columnas(void);
+int pantalla_filas(void);
+
 #ifndef _WIN32
 /* The window title; on Windows, the console's own function of this name. */
 int SetConsoleTitleA(const char* title);

@@ -1,0 +1,28 @@
+#include <consola/console.h>
+
+#include "backend.h"
+
+using namespace consola;  // the console's services, by their Windows names
+
+namespace {
+
+// The size of a classic console's window, for a screen that cannot say.
+constexpr SHORT DEFAULT_COLUMNS = 80;
+constexpr SHORT DEFAULT_ROWS = 25;
+
+}  // namespace
+
+void pantalla_borrar(void) {
+  flush_stdout();
+  clear_screen(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+int pantalla_columnas(void) {
+  const COORD size = window_size();
+  return size.X > 0 && size.Y > 0 ? size.X : DEFAULT_COLUMNS;
+}
+
+int pantalla_filas(void) {
+  const COORD size = window_size();
+  return size.X > 0 && size.Y > 0 ? size.Y : DEFAULT_ROWS;
+}

@@ -1,0 +1,72 @@
+/* The screen calls as a program of one's own uses them, for the screen tests:
+ *   pantalla borrar    clears in yellow on blue and writes the screen's size at (0, 0);
+ *                      after an Enter (the window resized meanwhile), the size again at (0, 1)
+ *   pantalla esperar   writes "durmiendo", sleeps 1500 ms while a signal of its own comes
+ *                      every 100 ms, and says whether the whole wait had passed
+ */
+#include <consola/console.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#ifdef _WIN32
+static long long now_ms(void) { return (long long)GetTickCount64(); }
+static void signals_meanwhile(void) {}
+#else
+#include <signal.h>
+#include <sys/time.h>
+#include <time.h>
+static long long now_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+static volatile sig_atomic_t alarms = 0;
+static void on_alarm(int signal) {
+  (void)signal;
+  ++alarms;
+}
+static void signals_meanwhile(void) {
+  struct sigaction action;
+  struct itimerval every = {{0, 100000}, {0, 100000}};
+  memset(&action, 0, sizeof action);
+  action.sa_handler = on_alarm;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, NULL);
+  setitimer(ITIMER_REAL, &every, NULL);
+}
+#endif
+
+static int borrar(void) {
+  textcolor(14);
+  textbackground(1);
+  pantalla_borrar();
+  printf("%dx%d", pantalla_columnas(), pantalla_filas());
+  fflush(stdout);
+  if (getchar() == EOF) return 1;
+  gotoxy(0, 1);
+  printf("%dx%d", pantalla_columnas(), pantalla_filas());
+  fflush(stdout);
+  return 0;
+}
+
+static int esperar(void) {
+  const int wait = 1500;
+  long long start;
+  long long passed;
+  printf("durmiendo");  /* no line end: the wait sends it */
+  signals_meanwhile();
+  start = now_ms();
+  consola_esperar(wait);
+  passed = now_ms() - start;
+  printf("\n%s\n", passed >= wait ? "esperado entero" : "esperado de menos");
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (strcmp(mode, "borrar") == 0) return borrar();
+  if (strcmp(mode, "esperar") == 0) return esperar();
+  fprintf(stderr, "usage: pantalla borrar | esperar\n");
+  return 2;
+}

@@ -1,0 +1,96 @@
+// The screen calls of a program of one's own (tests/guest/pantalla.c) on a
+// pseudo-terminal: the screen cleared in the program's colours over what
+// it showed before, on a terminal that erases in the current background
+// (libvterm, as xterm does) and in GNU screen, which erases in its own, so
+// the library writes the blanks; the size told after a resize; and the
+// sleeping wait, which sends the text before it, sleeps, and lasts its
+// whole time though signals come meanwhile.
+#include <sys/syscall.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "programs.h"
+
+namespace {
+
+using screen::Options;
+using screen::Pty;
+
+constexpr int kYellow = 11;  // console colour 14, SGR 93
+constexpr int kBlue = 4;     // console colour 1, SGR 44
+
+Options screen_options() {
+  Options o = programs::builds().front().options(80, 25);
+  // The old text a clear must leave no trace of, and the cursor among it.
+  o.before = screen::prefill(80, 25, '.') + "\x1b[11;11H";
+  return o;
+}
+
+// Every cell blank in yellow on blue, as the console fills it, but the
+// size written at (0, 0).
+screen::Grid cleared(const std::string& size) {
+  screen::Grid want(80, 25, U' ', kYellow, kBlue);
+  want.write(0, 0, size, kYellow, kBlue);
+  return want;
+}
+
+TEST(Screen, ClearedInTheProgramsColoursAndTheSizeAsItIsNow) {
+  Pty pty({PANTALLA_PROGRAM, "borrar"}, screen_options());
+  ASSERT_TRUE(pty.wait_shown("80x25"));
+  EXPECT_EQ(cleared("80x25").differences(pty.screen()), "");
+  pty.resize(100, 30);
+  pty.type("\r");
+  EXPECT_TRUE(pty.wait_shown("100x30")) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// GNU screen inside the terminal: it erases in its own background, so the
+// blue that the terminal outside shows is the blanks the library wrote.
+TEST(Screen, ClearedInTheProgramsColoursInGnuScreen) {
+  if (!screen::installed("screen")) GTEST_SKIP() << "screen is not installed";
+  const screen::TempDir folder("screen");  // mode 700, as screen wants its socket folder
+  Options o = screen_options();
+  o.env = {"SCREENDIR=" + folder.path(), "SHELL=/bin/sh"};
+  Pty pty({screen::shell_output("command -v screen | tr -d '\\n'"), "-q", PANTALLA_PROGRAM, "borrar"}, o);
+  ASSERT_TRUE(pty.wait_shown("80x25")) << ::testing::PrintToString(pty.transcript());
+  pty.wait_quiet(std::chrono::milliseconds(200));
+  EXPECT_EQ(cleared("80x25").differences(pty.screen()), "");
+  pty.type("\r");
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// Where the screen's size cannot be known, a classic console's window.
+TEST(Screen, SizeOfAFileIsTheClassicWindow) {
+  int status = -1;
+  const std::string out =
+      screen::run_plain({PANTALLA_PROGRAM, "borrar"}, "\n", screen_options(), screen::Sink::file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "80x2580x25");
+}
+
+// Whether the program sits in a sleep of the system's.
+bool sleeping(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
+
+// The text before the wait is on the screen while it sleeps; it sleeps,
+// and it lasts its whole time, though the program's own signal comes
+// every 100 ms.
+TEST(SleepingWait, SendsTheTextBeforeItSleepsAndLastsItsWholeTime) {
+  Pty pty({PANTALLA_PROGRAM, "esperar"}, screen_options());
+  ASSERT_TRUE(pty.wait_shown("durmiendo"));
+  EXPECT_TRUE(screen::wait_until([&] { return sleeping(pty.pid()); }, std::chrono::milliseconds(5)))
+      << "in a sleep, not a busy wait";
+  EXPECT_TRUE(pty.wait_shown("esperado entero")) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+}  // namespace
