@@ -11,8 +11,8 @@
 // Besides these, each backend defines the public calls of
 // <consola/console.h> that are its own: consola_restablecer, and, off
 // Windows (where they are the console's), SetConsoleTitleA,
-// SetConsoleOutputCP and GetConsoleOutputCP; and, on POSIX for now, the
-// key calls tecla_leer and tecla_pulsada.
+// SetConsoleOutputCP and GetConsoleOutputCP; and the key calls
+// tecla_leer and tecla_pulsada.
 #pragma once
 
 #include <cstdarg>

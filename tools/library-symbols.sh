@@ -74,7 +74,8 @@ else
     bare=${bare#"$prefix"}
     bare=${bare%@*}          # stdcall's argument bytes
     [[ $bare =~ $ours ]] && continue
-    [[ $bare =~ ^(___chkstk_ms|__chkstk_ms|_alloca|___divdi3|___udivdi3|___moddi3|___umoddi3)$ ]] && continue
+    # libgcc's helpers, by their names with or without 32-bit Windows's _
+    [[ $bare =~ ^_+(chkstk_ms|alloca|divdi3|udivdi3|moddi3|umoddi3)$ ]] && continue
     grep -qxF "$bare" <<<"$exports" && continue
     echo "$lib needs $name, which neither msvcrt.dll nor KERNEL32.dll exports" >&2
     status=1

@@ -31,6 +31,7 @@
 #include <consola/console.h>
 
 #include "backend.h"
+#include "byte_key.h"
 #include "keys.h"
 #include "terminal.h"
 #include "text.h"
@@ -171,9 +172,6 @@ int terminal_key(bool wait) {
     if (wait_ready(STDIN_FILENO, false, timeout)) (void)read_available();
   }
 }
-
-// A key from a file or a pipe: a byte of stdin.
-int stream_key(int byte) { return byte == EOF ? TECLA_FIN_DE_ENTRADA : vt::byte_key(static_cast<unsigned char>(byte)); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <consola/console.h>
 
+#include "byte_key.h"
 #include "text.h"
 
 namespace consola::vt {
@@ -117,12 +118,6 @@ KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, un
 }
 
 }  // namespace
-
-int byte_key(unsigned char byte) {
-  if (byte == '\r' || byte == '\n') return TECLA_ENTER;
-  if (byte == 0x7F || byte == '\b') return TECLA_RETROCESO;
-  return byte;
-}
 
 KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
   if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);

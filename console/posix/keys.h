@@ -28,10 +28,6 @@ struct KeyRead {
   std::size_t used;
 };
 
-// A byte as the key it is where it stands alone: CR and LF are Enter, DEL
-// and BS Backspace, any other byte itself (a file's or a pipe's bytes).
-int byte_key(unsigned char byte);
-
 // The first key of `bytes`, which hold at least one byte, from a terminal
 // of `from`'s kind and encoding, its characters given as bytes of
 // `code_page`. Where `quiet`, no more bytes are coming for it: a sequence

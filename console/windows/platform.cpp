@@ -118,8 +118,6 @@ COORD window_size() {
                static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
 }
 
-void keys_in_wait(bool) {}  // keys come from the console's input buffer, never echoed by a wait
-
 namespace crt {
 
 int puts(const char* text) {

@@ -9,15 +9,18 @@
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
  *   teclas linea     keys typed during a delay, then a line read with fgets, then those keys
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
+ * (trabajo and fondo on POSIX only: they are about a shell's jobs).
  */
 #include <consola/console.h>
 
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 static int leer(void) {
   for (;;) {
@@ -67,6 +70,7 @@ static int juego(int sleeping) {
   return 0;
 }
 
+#ifndef _WIN32
 static int same_modes(const struct termios* a, const struct termios* b) {
   return a->c_lflag == b->c_lflag && a->c_iflag == b->c_iflag && a->c_oflag == b->c_oflag &&
          memcmp(a->c_cc, b->c_cc, sizeof a->c_cc) == 0;
@@ -105,6 +109,8 @@ static int trabajo(void) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+#endif
+
 static int linea(void) {
   char line[64];
   (void)tecla_pulsada();
@@ -118,6 +124,7 @@ static int linea(void) {
   return 0;
 }
 
+#ifndef _WIN32
 /* A job in the background: its key call must not switch the terminal's
  * modes, which would stop it with SIGTTOU. */
 static int fondo(void) {
@@ -143,6 +150,8 @@ static int fondo(void) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+#endif
+
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   setvbuf(stdout, NULL, _IONBF, 0);
@@ -151,8 +160,10 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "esperar") == 0) return esperar();
   if (strcmp(mode, "juego") == 0) return juego(0);
   if (strcmp(mode, "dormir") == 0) return juego(1);
+#ifndef _WIN32
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
+#endif
   if (strcmp(mode, "linea") == 0) return linea();
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea\n");
   return 2;

@@ -28,7 +28,7 @@ struct Host {
 
 struct Case {
   Host host;
-  const char* program;  // caretshow, loadbar or pantalla, or a program of one's own in INSTALLED_WINDOWS_DIR
+  const char* program;  // caretshow, loadbar, pantalla or teclas, or a program of one's own in INSTALLED_WINDOWS_DIR
   bool own = false;
 };
 
@@ -119,8 +119,9 @@ const Host kWindow{"Wine's console window", true};
 std::vector<Case> probe_cases() {
   if (!wine_build()) return {};
   std::vector<Case> all = {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
-                           Case{kPseudoTerminal, "pantalla"}, Case{kWindow, "caretshow"},
-                           Case{kWindow, "loadbar"},          Case{kWindow, "pantalla"}};
+                           Case{kPseudoTerminal, "pantalla"}, Case{kPseudoTerminal, "teclas"},
+                           Case{kWindow, "caretshow"},        Case{kWindow, "loadbar"},
+                           Case{kWindow, "pantalla"},         Case{kWindow, "teclas"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {

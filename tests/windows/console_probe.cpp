@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <consola/console.h>  // the key values
+
 #include "expected_grid.h"
 #include "plans/plans.h"
 
@@ -347,6 +349,94 @@ void pantalla(HANDLE process, int cols, int rows) {
   expect_buffer(read_buffer(), want, "after the resize: ");
 }
 
+// A key event as a console reports it.
+INPUT_RECORD key_event(WORD virtual_key, wchar_t character, bool down, WORD repeat = 1, DWORD control = 0) {
+  INPUT_RECORD r = {};
+  r.EventType = KEY_EVENT;
+  KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+  k.bKeyDown = down ? TRUE : FALSE;
+  k.wRepeatCount = repeat;
+  k.wVirtualKeyCode = virtual_key;
+  k.uChar.UnicodeChar = character;
+  k.dwControlKeyState = control;
+  return r;
+}
+
+// The byte that a character is in the console's output code page.
+int output_byte(wchar_t c) {
+  char byte = 0;
+  WideCharToMultiByte(GetConsoleOutputCP(), 0, &c, 1, &byte, 1, nullptr, nullptr);
+  return static_cast<unsigned char>(byte);
+}
+
+// The key calls (tests/guest/teclas.c, leer), with the console passing VT
+// input as the probe set it: the events a console reports for each kind
+// of key, releases, keys alone and other events among them, each key read
+// once as its value, and the console's input mode as it was after.
+void teclas(HANDLE process, int cols, DWORD input_mode_before) {
+  struct Typed {
+    std::vector<INPUT_RECORD> events;
+    std::vector<int> keys;
+  };
+  INPUT_RECORD mouse = {};
+  mouse.EventType = MOUSE_EVENT;
+  mouse.Event.MouseEvent.dwMousePosition = COORD{3, 3};
+  mouse.Event.MouseEvent.dwButtonState = 120u << 16;  // the wheel turned forward one notch
+  mouse.Event.MouseEvent.dwEventFlags = MOUSE_WHEELED;
+  INPUT_RECORD focus = {};
+  focus.EventType = FOCUS_EVENT;
+  focus.Event.FocusEvent.bSetFocus = TRUE;
+  INPUT_RECORD resized = {};
+  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  resized.Event.WindowBufferSizeEvent.dwSize = COORD{80, 40};
+  const Typed typed[] = {
+      {{key_event(VK_RETURN, L'\r', false)}, {}},  // the Enter that started it, let go
+      {{key_event(VK_SHIFT, 0, true), key_event(VK_SHIFT, 0, false)}, {}},
+      {{key_event('A', L'a', true), key_event('A', L'a', false)}, {'a'}},
+      {{mouse, focus, resized}, {}},
+      {{key_event(VK_UP, 0, true), key_event(VK_UP, 0, false)}, {TECLA_ARRIBA}},
+      {{key_event(VK_F1, 0, true)}, {TECLA_F1}},
+      {{key_event(VK_F12, 0, true)}, {TECLA_F12}},
+      {{key_event(VK_DELETE, 0, true)}, {TECLA_SUPRIMIR}},
+      {{key_event(VK_RETURN, L'\r', true)}, {TECLA_ENTER}},
+      {{key_event('X', L'x', true, 3)}, {'x', 'x', 'x'}},  // held down: the console counts its repeats
+      {{key_event(VK_OEM_7, 0, true), key_event(VK_OEM_7, 0, false), key_event('A', L'\u00e1', true)},
+       {output_byte(L'\u00e1')}},  // a dead key, then the letter it accents
+      {{key_event(VK_CONTROL, 0, true, 1, LEFT_CTRL_PRESSED),
+        key_event(VK_MENU, 0, true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED),
+        key_event('2', L'@', true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
+       {'@'}},  // AltGr+2 on a Spanish keyboard
+      {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event(VK_NUMPAD1, 0, true, 1, LEFT_ALT_PRESSED),
+        key_event(VK_NUMPAD1, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_MENU, L'\u00f1', false)},
+       {output_byte(L'\u00f1')}},  // Alt with digits on the keypad
+      {{key_event(VK_LWIN, 0, true)}, {TECLA_OTRA}},
+      {{key_event(VK_ESCAPE, 0x1b, true)}, {TECLA_ESC}},
+      {{key_event('Q', L'q', true)}, {'q'}},
+  };
+  std::vector<std::string> want;
+  for (const Typed& t : typed) {
+    DWORD written = 0;
+    WriteConsoleInputW(in, t.events.data(), static_cast<DWORD>(t.events.size()), &written);
+    for (int key : t.keys) want.push_back("tecla " + std::to_string(key) + ";");
+  }
+  if (!ended(process, "the program did not end at q; it shows \"" + narrow(read_buffer().text(0, 0, cols)) + "\"")) {
+    return;
+  }
+  const Buffer b = read_buffer();
+  for (std::size_t row = 0; row < want.size() + 1; ++row) {
+    std::wstring text = b.text(0, static_cast<int>(row), cols);
+    text.erase(text.find_last_not_of(L' ') + 1);
+    const std::string got = narrow(text);
+    const std::string expected = row < want.size() ? want[row] : "";
+    if (got != expected) fail("row " + std::to_string(row) + " reads \"" + got + "\", not \"" + expected + "\"");
+  }
+  DWORD mode = 0;
+  GetConsoleMode(in, &mode);
+  if (mode != input_mode_before) {
+    fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,6 +488,14 @@ int main(int argc, char** argv) {
     SetConsoleCursorPosition(out, COORD{10, 10});
     command += " borrar";
   }
+  DWORD input_mode = 0;
+  if (program.find("teclas") != std::string::npos) {
+    // A console that passes VT input, as a program may leave it.
+    GetConsoleMode(in, &input_mode);
+    SetConsoleMode(in, input_mode | ENABLE_VIRTUAL_TERMINAL_INPUT);
+    GetConsoleMode(in, &input_mode);
+    command += " leer";
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
@@ -410,6 +508,8 @@ int main(int argc, char** argv) {
     caretshow(child.hProcess, size.X, size.Y);
   } else if (program.find("loadbar") != std::string::npos) {
     loadbar(child.hProcess, size.X, size.Y);
+  } else if (program.find("teclas") != std::string::npos) {
+    teclas(child.hProcess, size.X, input_mode);
   } else if (program.find("pantalla") != std::string::npos) {
     pantalla(child.hProcess, size.X, size.Y);
   } else if (program.find("guest") != std::string::npos) {

@@ -81,7 +81,6 @@ int SetConsoleOutputCP(unsigned int code_page);
 unsigned int GetConsoleOutputCP(void);
 #endif
 
-#ifndef _WIN32
 /* Keys, one at a time, as a menu or a game reads them: no Enter, no echo.
  * A character comes back as its byte in the output code page, the byte
  * that consola_printf shows as that character (n with tilde is 164 in 437
@@ -90,11 +89,15 @@ unsigned int GetConsoleOutputCP(void);
  * keys that are no character as one value each, above 255, whatever
  * Shift, Ctrl or Alt was held with them (Alt with a letter gives the
  * letter). Any other key that is no character (F13 and up, Print,
- * Pause...) gives TECLA_OTRA. A key typed while a key call, delay() or
- * the wait of the library runs is neither echoed nor lost; one typed
- * while the program's own code runs is echoed by the terminal, as it
- * always was. From a file or a pipe, the bytes of standard input, as
- * getchar reads them. */
+ * Pause, the Windows and Menu keys) gives TECLA_OTRA; a key held down
+ * repeats; Shift, Ctrl, Alt or AltGr alone, and a dead key, give nothing,
+ * and the character they make comes as the next key. A key typed while a
+ * key call, delay() or consola_esperar() runs is neither echoed nor lost;
+ * on a terminal, one typed while the program's own code runs is echoed,
+ * as it always was. On Windows the key is read as Unicode and given in
+ * the output code page, where the console's own byte reads (scanf) use
+ * its input code page. From a file or a pipe, the bytes of standard
+ * input, as getchar reads them. */
 enum {
   TECLA_FIN_DE_ENTRADA = -1, /* the input has ended: no key will come */
   TECLA_RETROCESO = 8,       /* Backspace */
@@ -127,7 +130,6 @@ enum {
 };
 int tecla_leer(void);    /* waits for one key */
 int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ended), else 0; never waits */
-#endif
 
 /* Gives the console back what it had when the program started: its own
  * colours, its own cursor, shown, and its title (on a terminal, where it

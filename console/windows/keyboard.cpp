@@ -1,0 +1,207 @@
+// Keys on a Windows console, one at a time, from its input buffer: the
+// key presses, never their releases, and none of the mouse's, the focus's
+// or the window's events. A key held down comes as many times as the
+// console counts it. The console echoes nothing that no line read takes,
+// so keys typed during a delay are not echoed; as the wait ends, once key
+// calls have begun, they are taken into the library's keys, so that the
+// program's next scanf does not get them.
+//
+// A character comes as its byte in the output code page, the one that
+// consola_printf shows as that character, converted from the key's
+// Unicode: the console's own byte reads (ReadConsoleA, scanf) use its
+// input code page instead, which may differ.
+//
+// A console that passes VT input gives a key's escape sequence as
+// characters; while a key call reads, that is switched off, so that every
+// host gives the keys themselves, and put back as it was after the call
+// (and before a Ctrl+C or a closed window ends the program).
+//
+// From a file or a pipe, keys are the bytes of the C runtime's stdin, so
+// that no byte is taken from a scanf before or after.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+
+#include <consola/console.h>
+
+#include "backend.h"
+#include "byte_key.h"
+#include "key_events.h"
+
+namespace consola {
+
+namespace {
+
+std::FILE* standard_input() { return &_iob[0]; }
+
+bool keys_begun = false;
+
+// Keys taken from the console and not yet given, in order: values, and
+// the bytes of a character that takes several (UTF-8).
+struct Queue {
+  int keys[512];
+  unsigned first = 0;
+  unsigned count = 0;
+  wchar_t high_surrogate = 0;  // the first half of a character beyond the BMP
+
+  unsigned room() const { return sizeof keys / sizeof keys[0] - count; }
+  void push(int key) {
+    if (room() > 0) keys[(first + count++) % (sizeof keys / sizeof keys[0])] = key;
+  }
+  int pop() {
+    const int key = keys[first];
+    first = (first + 1) % (sizeof keys / sizeof keys[0]);
+    --count;
+    return key;
+  }
+};
+Queue queue;
+
+// The input handle where standard input is a console, or null.
+HANDLE console_input() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return GetConsoleMode(in, &mode) ? in : nullptr;
+}
+
+bool is_high_surrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A character as its bytes in the output code page, each a key; one it
+// has no byte for is TECLA_OTRA.
+void push_character(wchar_t c) {
+  wchar_t units[2] = {c, 0};
+  int length = 1;
+  if (is_high_surrogate(c)) {
+    queue.high_surrogate = c;
+    return;
+  }
+  if (is_low_surrogate(c)) {
+    if (queue.high_surrogate == 0) {
+      queue.push(TECLA_OTRA);
+      return;
+    }
+    units[0] = queue.high_surrogate;
+    units[1] = c;
+    length = 2;
+  }
+  queue.high_surrogate = 0;
+  const UINT code_page = GetConsoleOutputCP();
+  char bytes[8];
+  BOOL defaulted = FALSE;
+  const int n = code_page == CP_UTF8
+                    ? WideCharToMultiByte(CP_UTF8, 0, units, length, bytes, sizeof bytes, nullptr, nullptr)
+                    : WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, units, length, bytes, sizeof bytes,
+                                          nullptr, &defaulted);
+  if (n <= 0 || defaulted) {
+    queue.push(TECLA_OTRA);
+    return;
+  }
+  for (int i = 0; i < n; ++i) queue.push(byte_key(static_cast<unsigned char>(bytes[i])));
+}
+
+void take_event(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT) return;  // the mouse's, the focus's, the window's, a menu's
+  const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+  const int key = win::event_key(k.wVirtualKeyCode, k.uChar.UnicodeChar, k.bKeyDown != 0);
+  if (key == win::NOTHING) return;
+  const unsigned repeats = k.bKeyDown != 0 && k.wRepeatCount > 1 ? k.wRepeatCount : 1;
+  for (unsigned i = 0; i < repeats && queue.room() > 0; ++i) {
+    if (key == win::CHARACTER) {
+      push_character(k.uChar.UnicodeChar);
+    } else {
+      queue.push(key);
+    }
+  }
+}
+
+// Takes the events the console holds into the queue; with `wait`, waits
+// for one first. False where the console could not be read.
+bool take_events(HANDLE in, bool wait) {
+  INPUT_RECORD records[32];
+  for (;;) {
+    DWORD waiting = 0;
+    if (!wait && (!GetNumberOfConsoleInputEvents(in, &waiting) || waiting == 0)) return true;
+    if (queue.room() < 64) return true;  // the rest stay in the console for later
+    DWORD got = 0;
+    if (!ReadConsoleInputW(in, records, wait ? 1 : (waiting < 32 ? waiting : 32), &got)) return false;
+    for (DWORD i = 0; i < got; ++i) take_event(records[i]);
+    wait = false;
+  }
+}
+
+// The console's input mode while a key call reads: VT input off.
+HANDLE switched_input = nullptr;
+DWORD input_mode_before = 0;
+
+BOOL WINAPI on_control(DWORD) {
+  if (switched_input != nullptr) SetConsoleMode(switched_input, input_mode_before);
+  return FALSE;  // the program's handler, or the default one, goes on
+}
+
+void vt_input_off(HANDLE in) {
+  DWORD mode = 0;
+  if (!GetConsoleMode(in, &mode) || (mode & ENABLE_VIRTUAL_TERMINAL_INPUT) == 0) return;
+  input_mode_before = mode;
+  switched_input = in;
+  SetConsoleCtrlHandler(on_control, TRUE);
+  SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+}
+
+void vt_input_back() {
+  if (switched_input == nullptr) return;
+  SetConsoleMode(switched_input, input_mode_before);
+  switched_input = nullptr;
+  SetConsoleCtrlHandler(on_control, FALSE);
+}
+
+// Whether a byte, or the end, waits in a file or a pipe at standard input.
+bool stream_waiting() {
+  if (standard_input()->_cnt > 0) return true;  // in stdin's buffer already
+  HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+  if (GetFileType(h) != FILE_TYPE_PIPE) return true;  // a file, or NUL: a byte or the end at once
+  DWORD available = 0;
+  if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return true;  // its writer has gone: the end
+  return available > 0;
+}
+
+}  // namespace
+
+void keys_in_wait(bool waiting) {
+  if (!keys_begun || waiting) return;
+  if (HANDLE in = console_input()) {
+    vt_input_off(in);
+    take_events(in, false);
+    vt_input_back();
+  }
+}
+
+}  // namespace consola
+
+using namespace consola;
+
+extern "C" int tecla_leer(void) {
+  flush_stdout();
+  keys_begun = true;
+  if (queue.count != 0) return queue.pop();
+  HANDLE in = console_input();
+  if (in == nullptr) return stream_key(std::getc(standard_input()));
+  vt_input_off(in);
+  bool readable = true;
+  while (readable && queue.count == 0) readable = take_events(in, true);
+  vt_input_back();
+  return queue.count != 0 ? queue.pop() : TECLA_FIN_DE_ENTRADA;
+}
+
+extern "C" int tecla_pulsada(void) {
+  flush_stdout();
+  keys_begun = true;
+  if (queue.count != 0) return 1;
+  HANDLE in = console_input();
+  if (in == nullptr) return stream_waiting() ? 1 : 0;
+  vt_input_off(in);
+  take_events(in, false);
+  vt_input_back();
+  return queue.count != 0 ? 1 : 0;
+}

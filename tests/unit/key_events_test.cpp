@@ -1,0 +1,69 @@
+// The Windows console's key events, as the key each gives: a table of the
+// events a console reports for each kind of key, with <windows.h>'s names
+// for their virtual-key codes.
+#include <gtest/gtest.h>
+
+#include <consola/console.h>
+
+#include "windows/key_events.h"
+
+namespace win = consola::win;
+
+namespace {
+
+TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
+  struct Event {
+    const char* name;
+    unsigned virtual_key;
+    unsigned character;
+    bool down;
+    int key;
+  } events[] = {
+      {"a letter", 0x41, 'a', true, win::CHARACTER},
+      {"its release", 0x41, 'a', false, win::NOTHING},
+      {"Enter", 0x0D, '\r', true, TECLA_ENTER},
+      {"Enter let go, as cmd leaves it for the program it starts", 0x0D, '\r', false, win::NOTHING},
+      {"Ctrl+Enter", 0x0D, '\n', true, TECLA_ENTER},
+      {"Tab", 0x09, '\t', true, TECLA_TAB},
+      {"Shift+Tab", 0x09, 0, true, TECLA_TAB},
+      {"Backspace", 0x08, '\b', true, TECLA_RETROCESO},
+      {"Esc", 0x1B, 0x1B, true, TECLA_ESC},
+      {"VK_UP", 0x26, 0, true, TECLA_ARRIBA},
+      {"VK_DOWN", 0x28, 0, true, TECLA_ABAJO},
+      {"VK_LEFT", 0x25, 0, true, TECLA_IZQUIERDA},
+      {"VK_RIGHT", 0x27, 0, true, TECLA_DERECHA},
+      {"VK_HOME", 0x24, 0, true, TECLA_INICIO},
+      {"VK_END", 0x23, 0, true, TECLA_FIN},
+      {"VK_PRIOR", 0x21, 0, true, TECLA_REPAG},
+      {"VK_NEXT", 0x22, 0, true, TECLA_AVPAG},
+      {"VK_INSERT", 0x2D, 0, true, TECLA_INSERTAR},
+      {"VK_DELETE", 0x2E, 0, true, TECLA_SUPRIMIR},
+      {"VK_F1", 0x70, 0, true, TECLA_F1},
+      {"VK_F5", 0x74, 0, true, TECLA_F5},
+      {"VK_F12", 0x7B, 0, true, TECLA_F12},
+      {"VK_F13", 0x7C, 0, true, TECLA_OTRA},
+      {"VK_SNAPSHOT (Print)", 0x2C, 0, true, TECLA_OTRA},
+      {"VK_PAUSE", 0x13, 0, true, TECLA_OTRA},
+      {"VK_LWIN", 0x5B, 0, true, TECLA_OTRA},
+      {"VK_APPS (Menu)", 0x5D, 0, true, TECLA_OTRA},
+      {"VK_SHIFT alone", 0x10, 0, true, win::NOTHING},
+      {"VK_CONTROL alone", 0x11, 0, true, win::NOTHING},
+      {"VK_MENU (Alt) alone", 0x12, 0, true, win::NOTHING},
+      {"VK_RMENU (AltGr) alone", 0xA5, 0, true, win::NOTHING},
+      {"VK_CAPITAL", 0x14, 0, true, win::NOTHING},
+      {"AltGr+2 on a Spanish keyboard: @", 0x32, '@', true, win::CHARACTER},
+      {"Alt+a: the letter", 0x41, 'a', true, win::CHARACTER},
+      {"the dead key for an acute accent (VK_OEM_7)", 0xDE, 0, true, win::NOTHING},
+      {"then a: the accented letter", 0x41, 0xE1, true, win::CHARACTER},
+      {"Ctrl+2, which makes no character", 0x32, 0, true, win::NOTHING},
+      {"Alt let go after digits on the keypad: their character", 0x12, 0xF1, false, win::CHARACTER},
+      {"Alt let go alone", 0x12, 0, false, win::NOTHING},
+      {"a character with no key, as a paste gives it", 0, 0xF1, true, win::CHARACTER},
+      {"no key and no character", 0, 0, true, win::NOTHING},
+  };
+  for (const Event& e : events) {
+    EXPECT_EQ(win::event_key(e.virtual_key, e.character, e.down), e.key) << e.name;
+  }
+}
+
+}  // namespace
