@@ -28,7 +28,7 @@ struct Host {
 
 struct Case {
   Host host;
-  const char* program;  // caretshow, loadbar, pantalla or teclas, or a program of one's own in INSTALLED_WINDOWS_DIR
+  const char* program;  // caretshow, loadbar, pantalla, teclas or serpiente, or a program of one's own in INSTALLED_WINDOWS_DIR
   bool own = false;
 };
 
@@ -121,7 +121,8 @@ std::vector<Case> probe_cases() {
   std::vector<Case> all = {Case{kPseudoTerminal, "caretshow"}, Case{kPseudoTerminal, "loadbar"},
                            Case{kPseudoTerminal, "pantalla"}, Case{kPseudoTerminal, "teclas"},
                            Case{kWindow, "caretshow"},        Case{kWindow, "loadbar"},
-                           Case{kWindow, "pantalla"},         Case{kWindow, "teclas"}};
+                           Case{kWindow, "pantalla"},         Case{kWindow, "teclas"},
+                           Case{kWindow, "serpiente"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {

@@ -428,12 +428,41 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
     text.erase(text.find_last_not_of(L' ') + 1);
     const std::string got = narrow(text);
     const std::string expected = row < want.size() ? want[row] : "";
-    if (got != expected) fail("row " + std::to_string(row) + " reads \"" + got + "\", not \"" + expected + "\"");
+    if (got == expected) continue;
+    std::string what = "row " + std::to_string(row);
+    what.append(" reads \"").append(got).append("\", not \"").append(expected).append("\"");
+    fail(what);
   }
   DWORD mode = 0;
   GetConsoleMode(in, &mode);
   if (mode != input_mode_before) {
     fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
+  }
+}
+
+// The game (examples/serpiente.c): its frame around the window but its
+// last row, then Up, which takes the snake into the frame's top, and the
+// game's end, with no points.
+void serpiente(HANDLE process) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  const int cols = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (!wait_for([&] { return read_buffer().text(0, 0, 9) == L"Puntos: 0"; })) {
+    fail("the score never shown; row 0 reads \"" + narrow(read_buffer().text(0, 0, cols)) + "\"");
+    return;
+  }
+  const Buffer b = read_buffer();
+  for (const COORD corner : {COORD{0, 1}, COORD{static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 2)}}) {
+    if (b.at(corner.X, corner.Y).Char.UnicodeChar != L'#') fail("no frame at " + cell_name(corner.X, corner.Y));
+  }
+  const INPUT_RECORD up[] = {key_event(VK_UP, 0, true), key_event(VK_UP, 0, false)};
+  DWORD written = 0;
+  WriteConsoleInputW(in, up, 2, &written);
+  if (!ended(process, "the game did not end")) return;
+  const std::wstring end = L"Fin del juego. Puntos: 0";
+  if (read_buffer().text(0, 0, static_cast<int>(end.size())) != end) {
+    fail("at the end row 0 reads \"" + narrow(read_buffer().text(0, 0, cols)) + "\"");
   }
 }
 
@@ -510,6 +539,8 @@ int main(int argc, char** argv) {
     loadbar(child.hProcess, size.X, size.Y);
   } else if (program.find("teclas") != std::string::npos) {
     teclas(child.hProcess, size.X, input_mode);
+  } else if (program.find("serpiente") != std::string::npos) {
+    serpiente(child.hProcess);
   } else if (program.find("pantalla") != std::string::npos) {
     pantalla(child.hProcess, size.X, size.Y);
   } else if (program.find("guest") != std::string::npos) {
