@@ -49,7 +49,7 @@ if command -v dpkg-buildflags >/dev/null; then
   packaged=(--packaged "$PWD/build-package/bin")
 fi
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" >/dev/null
-cmake --build --preset default --target bench_pace bench_ordering bench_puts >/dev/null
+cmake --build --preset default --target bench_pace bench_ordering bench_puts bench_keys >/dev/null
 mkdir -p "$out"
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)."
@@ -63,5 +63,9 @@ mkdir -p "$out"
   echo "One consola_puts to a pipe, beside the C library's puts and fflush:"
   echo
   build/bin/bench_puts 200000 2>&1 >/dev/null | cat
+  echo
+  echo "The key calls on a pseudo-terminal:"
+  echo
+  build/bin/bench_keys 200
 } | tee "$out/latest.md"
 echo "bench: results in $out/" >&2

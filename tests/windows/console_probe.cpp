@@ -60,6 +60,40 @@ std::string cell_name(int col, int row) {
 HANDLE out = INVALID_HANDLE_VALUE;
 HANDLE in = INVALID_HANDLE_VALUE;
 
+// A read of the console's state, tried again for up to 5 s while Wine's
+// console refuses it (as it may for a moment while a program ends on a
+// busy machine): a read that never succeeds is a failure of its own, not
+// a state to compare.
+template <class Read>
+bool console_read(const char* what, Read read) {
+  for (int i = 0; i < 50; ++i) {
+    SetLastError(ERROR_SUCCESS);
+    if (read()) return true;
+    Sleep(100);
+  }
+  fail(std::string("the console's ") + what + " could not be read: error " + std::to_string(GetLastError()));
+  return false;
+}
+
+CONSOLE_SCREEN_BUFFER_INFO screen_info() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  console_read("screen buffer", [&] { return GetConsoleScreenBufferInfo(out, &info) != 0; });
+  return info;
+}
+
+CONSOLE_CURSOR_INFO cursor_info() {
+  CONSOLE_CURSOR_INFO cursor{};
+  console_read("cursor", [&] { return GetConsoleCursorInfo(out, &cursor) != 0; });
+  return cursor;
+}
+
+// An empty title reads as 0 with no error.
+std::string console_title() {
+  char title[256] = {};
+  console_read("title", [&] { return GetConsoleTitleA(title, sizeof title) != 0 || GetLastError() == ERROR_SUCCESS; });
+  return title;
+}
+
 // The console's screen buffer, as it is now.
 struct Buffer {
   int cols = 0, rows = 0;
@@ -73,9 +107,9 @@ struct Buffer {
 };
 
 Buffer read_buffer() {
-  CONSOLE_SCREEN_BUFFER_INFO info;
+  const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   Buffer b;
-  if (!GetConsoleScreenBufferInfo(out, &info)) return b;
+  if (info.dwSize.X <= 0 || info.dwSize.Y <= 0) return b;
   b.cols = info.dwSize.X;
   b.rows = info.dwSize.Y;
   b.cells.resize(static_cast<size_t>(b.cols) * b.rows);
@@ -84,7 +118,10 @@ Buffer read_buffer() {
     SHORT bottom = static_cast<SHORT>(top + 7 < b.rows ? top + 7 : b.rows - 1);
     SMALL_RECT region{0, static_cast<SHORT>(top), static_cast<SHORT>(b.cols - 1), bottom};
     COORD size{static_cast<SHORT>(b.cols), static_cast<SHORT>(bottom - top + 1)};
-    ReadConsoleOutputW(out, &b.cells[static_cast<size_t>(top) * b.cols], size, COORD{0, 0}, &region);
+    console_read("cells", [&] {
+      SMALL_RECT read = region;  // the call narrows it to what it read
+      return ReadConsoleOutputW(out, &b.cells[static_cast<size_t>(top) * b.cols], size, COORD{0, 0}, &read) != 0;
+    });
   }
   return b;
 }
@@ -105,11 +142,7 @@ void write_cells(const Buffer& b, const char* path) {
   (void)std::fclose(file);
 }
 
-COORD cursor_cell() {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
-  return info.dwCursorPosition;
-}
+COORD cursor_cell() { return screen_info().dwCursorPosition; }
 
 // The buffer as the plan has it: every cell blank in 0x07, as the probe
 // left it (or in the attribute of a clear), but those the program writes.
@@ -205,15 +238,13 @@ void caretshow(HANDLE process, int cols, int rows) {
       return;
     }
     want.put(p.caption.col, p.caption.row, text);
-    CONSOLE_CURSOR_INFO cursor{};
-    GetConsoleCursorInfo(out, &cursor);
+    const CONSOLE_CURSOR_INFO cursor = cursor_info();
     if (cursor.dwSize != p.size || (cursor.bVisible != 0) != p.visible) {
       fail(which + "the cursor has size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden"));
     }
     expect_buffer(read_buffer(), want, which);
-    char title[256] = {};
-    GetConsoleTitleA(title, sizeof title);
-    if (std::strcmp(title, kTitle) != 0) fail(which + "the title is \"" + title + "\"");
+    const std::string title = console_title();
+    if (title != kTitle) fail(std::string(which).append("the title is \"").append(title).append("\""));
     type(wide(kTyped[i]) + L"\r");
     want.put(end, p.caption.row, wide(kTyped[i]));  // echoed after the caption
   }
@@ -252,14 +283,12 @@ void loadbar(HANDLE process, int cols, int rows) {
     want.put(stroke.col, stroke.row, shown, stroke.colour);  // on black: the attribute is the colour
   }
   expect_buffer(read_buffer(), want, "");
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
+  const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   if (info.dwCursorPosition.X != kEndCol || info.dwCursorPosition.Y != kEndRow) {
     fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
   }
   if (info.wAttributes != kEndColour) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
-  CONSOLE_CURSOR_INFO cursor{};
-  GetConsoleCursorInfo(out, &cursor);
+  const CONSOLE_CURSOR_INFO cursor = cursor_info();
   if (!cursor.bVisible) fail("the cursor is hidden");
 }
 
@@ -272,17 +301,14 @@ void own_program(HANDLE process, int cols, int rows) {
   Want want(cols, rows);
   for (const Text& t : kTexts) want.put(t.col, t.row, wide(t.text), static_cast<WORD>(t.back << 4 | t.fore));
   expect_buffer(read_buffer(), want, "");
-  char title[256] = {};
-  GetConsoleTitleA(title, sizeof title);
-  if (std::strcmp(title, kTitle) != 0) fail(std::string("the title is \"") + title + "\"");
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
+  const std::string title = console_title();
+  if (title != kTitle) fail("the title is \"" + title + "\"");
+  const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   if (info.dwCursorPosition.X != kEndCol || info.dwCursorPosition.Y != kEndRow) {
     fail("the cursor is left at " + cell_name(info.dwCursorPosition.X, info.dwCursorPosition.Y));
   }
   if (info.wAttributes != kEndColour) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
-  CONSOLE_CURSOR_INFO cursor{};
-  GetConsoleCursorInfo(out, &cursor);
+  const CONSOLE_CURSOR_INFO cursor = cursor_info();
   if (cursor.bVisible) fail("the cursor is shown");
 }
 
@@ -298,11 +324,9 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
   want.put(0, 5, std::wstring(1, c_runtime_glyph(218)));  // plain putchar, after consola_restablecer
   want.put(0, 6, L"fin");         // in the attribute the console had
   expect_buffer(read_buffer(), want, "");
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
+  const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   if (info.wAttributes != 0x07) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
-  CONSOLE_CURSOR_INFO cursor{};
-  GetConsoleCursorInfo(out, &cursor);
+  const CONSOLE_CURSOR_INFO cursor = cursor_info();
   if (cursor.dwSize != cursor_before.dwSize || cursor.bVisible != cursor_before.bVisible) {
     fail("the cursor is left with size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden") +
          ", not " + std::to_string(cursor_before.dwSize) + (cursor_before.bVisible ? ", shown" : ", hidden"));
@@ -310,9 +334,8 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
   // A title that read as empty at the start is none to give back: the
   // program's own stays.
   const char* want_title = title_before[0] != '\0' ? title_before : "Invitado";
-  char title[256] = {};
-  GetConsoleTitleA(title, sizeof title);
-  if (std::strcmp(title, want_title) != 0) fail(std::string("the title is \"") + title + "\", not \"" + want_title + "\"");
+  const std::string title = console_title();
+  if (title != want_title) fail("the title is \"" + title + "\", not \"" + want_title + "\"");
 }
 
 // The screen calls (tests/guest/pantalla.c): over a buffer of old text,
@@ -322,7 +345,7 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
 void pantalla(HANDLE process, int cols, int rows) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   auto window = [&] {
-    GetConsoleScreenBufferInfo(out, &info);
+    info = screen_info();
     return std::to_wstring(info.srWindow.Right - info.srWindow.Left + 1) + L"x" +
            std::to_wstring(info.srWindow.Bottom - info.srWindow.Top + 1);
   };
@@ -444,8 +467,7 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
 // last row, then Up, which takes the snake into the frame's top, and the
 // game's end, with no points.
 void serpiente(HANDLE process) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
+  const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   const int cols = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   if (!wait_for([&] { return read_buffer().text(0, 0, 9) == L"Puntos: 0"; })) {
@@ -487,8 +509,7 @@ int main(int argc, char** argv) {
 
   // A buffer of at least 80 x 40 cells, so that no Enter scrolls it, blank
   // in white on black, with the cursor home.
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
+  CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   COORD size{info.dwSize.X < 80 ? SHORT{80} : info.dwSize.X, info.dwSize.Y < 40 ? SHORT{40} : info.dwSize.Y};
   SetConsoleScreenBufferSize(out, size);
   DWORD done = 0;
@@ -498,13 +519,11 @@ int main(int argc, char** argv) {
   SetConsoleTextAttribute(out, 0x07);
   SetConsoleCursorPosition(out, COORD{0, 0});
   FlushConsoleInputBuffer(in);
-  GetConsoleScreenBufferInfo(out, &info);  // the size the console took
+  info = screen_info();  // the size the console took
   size = info.dwSize;
 
-  CONSOLE_CURSOR_INFO cursor_before{};
-  GetConsoleCursorInfo(out, &cursor_before);
-  char title_before[256] = {};
-  GetConsoleTitleA(title_before, sizeof title_before);
+  const CONSOLE_CURSOR_INFO cursor_before = cursor_info();
+  const std::string title_before = console_title();
 
   const std::string program = argv[1];
   std::string command = "\"";
@@ -544,7 +563,7 @@ int main(int argc, char** argv) {
   } else if (program.find("pantalla") != std::string::npos) {
     pantalla(child.hProcess, size.X, size.Y);
   } else if (program.find("guest") != std::string::npos) {
-    guest(child.hProcess, size.X, size.Y, cursor_before, title_before);
+    guest(child.hProcess, size.X, size.Y, cursor_before, title_before.c_str());
   } else {
     own_program(child.hProcess, size.X, size.Y);
   }
