@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include <consola/console.h>
+
 #include "expected_grid.h"
 #include "harness.h"
 #include "programs.h"
@@ -234,6 +236,16 @@ class Guest {
     std::string path = dir_ + "/shot" + std::to_string(n) + ".ppm";
     command(R"({"execute": "screendump", "arguments": {"filename": ")" + path + R"("}})");
     return read_ppm(path);
+  }
+
+  // Until the guest's init has said `name` on the serial port.
+  bool marked(const std::string& name) {
+    const auto deadline = Clock::now() + kPatience;
+    while (serial_log().find("=== " + name + "\n") == std::string::npos) {
+      if (Clock::now() > deadline || exited()) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
   }
 
   // Keys by their QEMU names: "5", "ret".
@@ -468,6 +480,34 @@ TEST_P(LinuxConsoleCaretshow, ShowsEachPause) {
   EXPECT_EQ(want->differences(*screen), "");
 }
 
+class LinuxConsoleKeys : public LinuxConsole {};
+
+// Keys typed through QEMU's keyboard (tests/guest/teclas.c, leer), each
+// once the key call waits in the library's modes, as the guest's init
+// says: each reads as its value, the console's own F1 (ESC [ [ A) too,
+// and none is echoed.
+TEST_P(LinuxConsoleKeys, EachKeyReadsAsItsValue) {
+  Guest guest(GetParam(), IMAGE_DIR);
+  const struct {
+    const char* qcode;
+    int value;
+  } keys[] = {{"up", TECLA_ARRIBA},        {"f1", TECLA_F1},          {"f5", TECLA_F5},
+              {"f12", TECLA_F12},          {"home", TECLA_INICIO},    {"delete", TECLA_SUPRIMIR},
+              {"pgdn", TECLA_AVPAG},       {"a", 'a'},                {"esc", TECLA_ESC},
+              {"ret", TECLA_ENTER},        {"backspace", TECLA_RETROCESO}, {"q", 'q'}};
+  Want want(80, 34);
+  int row = 0;
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.qcode);
+    ASSERT_TRUE(guest.marked("key" + std::to_string(row + 1))) << guest.markers();
+    guest.press(k.qcode);
+    want.write(0, row++, "tecla " + std::to_string(k.value) + ";");
+  }
+  const std::optional<Console> screen = guest.screen_at_exit();
+  if (!screen.has_value()) return;
+  EXPECT_EQ(want.differences(*screen), "");
+}
+
 // loadbar in the UTF-8 and C locales, each in the console's UTF-8 and
 // legacy modes; caretshow in one.
 const Case kLoadbarCases[] = {
@@ -487,6 +527,11 @@ const Case kCajasCases[] = {
     {"C_locale", "cajas", "C", "utf8"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleCajas, ::testing::ValuesIn(kCajasCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+const Case kKeysCases[] = {
+    {"utf8_console", "teclas", "C.UTF-8", "utf8"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleKeys, ::testing::ValuesIn(kKeysCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxConsoleCaretshow, ::testing::ValuesIn(kCaretshowCases),
                          [](const auto& info) { return std::string(info.param.name); });

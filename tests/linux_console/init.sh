@@ -4,7 +4,8 @@
 # console shows, from the kernel's own record of the screen (/dev/vcsa1 for
 # characters, colours and the cursor cell, /dev/vcsu1 for the characters as
 # Unicode). The case comes on the kernel's command line: cprog, clang
-# (the locale) and cmode (utf8 or legacy, the console's mode).
+# (the locale) and cmode (utf8 or legacy, the console's mode). For the key
+# reader, it says on the serial port when each key may be typed.
 export PATH=/bin
 mount -t proc proc /proc
 mount -t devtmpfs dev /dev
@@ -29,8 +30,30 @@ else
 fi
 echo "=== ready" > $serial
 
-TERM=linux LANG="$clang" setsid -c "/bin/$cprog" < $tty > $tty 2>&1 &
+args=""
+[ "$cprog" = teclas ] && args=leer
+TERM=linux LANG="$clang" setsid -c "/bin/$cprog" $args < $tty > $tty 2>&1 &
 pid=$!
+
+if [ "$cprog" = teclas ]; then
+  n=0
+  while kill -0 $pid 2>/dev/null; do
+    # The key call waits in the library's modes: no echo, and the program
+    # in a read or a select of the terminal.
+    until ! kill -0 $pid 2>/dev/null ||
+        { stty -F $tty -a 2>/dev/null | grep -qw -- -echo &&
+          case "$(cut -d' ' -f1 /proc/$pid/syscall 2>/dev/null)" in 0|23|270) true ;; *) false ;; esac; }; do
+      sleep 0.02
+    done
+    kill -0 $pid 2>/dev/null || break
+    n=$((n + 1))
+    echo "=== key$n" > $serial
+    # Then the key's line, before the next.
+    until ! kill -0 $pid 2>/dev/null || [ "$(grep -o 'tecla [-0-9]*;' /dev/vcs1 | wc -l)" -ge $n ]; do
+      sleep 0.02
+    done
+  done
+fi
 
 if [ "$cprog" = caretshow ]; then
   n=0

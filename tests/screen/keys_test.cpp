@@ -143,6 +143,8 @@ TEST(Keys, ASignalLeavesTheProgramsModesAndItsExitStatus) {
       {"Ctrl+\\", "\x1c", SIGQUIT},
       {"SIGTERM", nullptr, SIGTERM},
       {"SIGHUP", nullptr, SIGHUP},
+      {"SIGSEGV, as a crash gives it", nullptr, SIGSEGV},
+      {"SIGABRT, as abort gives it", nullptr, SIGABRT},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.name);

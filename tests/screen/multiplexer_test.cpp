@@ -1,7 +1,10 @@
 // caretshow inside the terminal multiplexers people run it in, each asked
 // for itself what it took the title to be: GNU screen's own window title
 // (its window list), and tmux's pane title.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <consola/console.h>
 
 #include "harness.h"
 #include "plans/plans.h"
@@ -180,6 +185,92 @@ TEST(Tmux, ShowsATitleWithAnAccentInEachCodePage) {
   for (const char* code_page : {"437", "65001"}) EXPECT_EQ(pane_title_set_in(code_page), "Menú") << code_page;
 }
 
+// Keys typed in each multiplexer, as it sends them to the program inside
+// (tests/guest/teclas.c, leer): tmux by its own names for them, GNU
+// screen as the bytes given. Each is typed once the program waits in the
+// library's modes, read by the test off the program's terminal.
+struct KeyHost {
+  const char* name;
+  const char* program;
+  const char* start;  // starts a detached session running "$1 leer"
+  const char* pid;    // prints the program's process id
+  const char* type;   // types the key given as $K
+  const char* shown;  // prints what the window shows
+  const char* stop;
+};
+
+void PrintTo(const KeyHost& h, std::ostream* os) { *os << h.name; }
+
+const KeyHost kKeyHosts[] = {
+    {"tmux", "tmux",
+     "SHELL=/bin/sh TERM=xterm-256color tmux -S $DIR/tmux -f /dev/null new-session -d -x 80 -y 25 \"exec $1 leer\"",
+     "tmux -S $DIR/tmux display -p '#{pane_pid}'", "tmux -S $DIR/tmux send-keys \"$K\"",
+     "tmux -S $DIR/tmux capture-pane -p", "tmux -S $DIR/tmux kill-server"},
+    {"GNU screen", "screen",
+     "SHELL=/bin/sh SCREENDIR=$DIR TERM=xterm-256color screen -dmS consola \"$1\" leer",
+     "p=$(SCREENDIR=$DIR screen -ls | sed -n 's/^[[:space:]]*\\([0-9]*\\)\\.consola.*/\\1/p'); "
+     "grep -l \"^PPid:[[:space:]]*$p\\$\" /proc/[0-9]*/status | head -1 | cut -d/ -f3",
+     "SCREENDIR=$DIR screen -S consola -X stuff \"$K\"",
+     "SCREENDIR=$DIR screen -S consola -X hardcopy $DIR/shown && cat $DIR/shown",
+     "SCREENDIR=$DIR screen -S consola -X quit"},
+};
+
+class MultiplexerKeys : public ::testing::TestWithParam<KeyHost> {};
+
+TEST_P(MultiplexerKeys, EachKeyReadsAsItsValue) {
+  const KeyHost& h = GetParam();
+  if (!screen::installed(h.program)) GTEST_SKIP() << h.program << " is not installed";
+  const bool tmux = std::string(h.program) == "tmux";
+  struct Key {
+    const char* tmux;    // tmux's name for it
+    const char* screen;  // the bytes, as screen's stuff reads them
+    int value;
+  } keys[] = {
+      {"Up", "\\033[A", TECLA_ARRIBA},   {"F1", "\\033OP", TECLA_F1},     {"F12", "\\033[24~", TECLA_F12},
+      {"Home", "\\033[1~", TECLA_INICIO}, {"DC", "\\033[3~", TECLA_SUPRIMIR}, {"PPage", "\\033[5~", TECLA_REPAG},
+      {"a", "a", 'a'},                   {"Escape", "\\033", TECLA_ESC},  {"Enter", "\\r", TECLA_ENTER},
+      {"BSpace", "\\177", TECLA_RETROCESO},
+  };
+  const screen::TempDir folder("multiplexer");
+  const std::string& dir = folder.path();
+  auto run = [&](const char* command, const std::string& key = "") {
+    return screen::shell_output("DIR=" + dir + "; K='" + key + "'; set -- " + TECLAS_PROGRAM + "; " + command +
+                                " 2>&1");
+  };
+  run(h.start);
+  std::string pid;
+  ASSERT_TRUE(screen::wait_until([&] { return !(pid = run(h.pid)).empty() && pid != "\n"; })) << "no program";
+  pid.erase(pid.find_last_not_of('\n') + 1);
+  // The program's terminal, the multiplexer's window, as the program has it.
+  char tty[256] = {};
+  const std::string fd0 = "/proc/" + pid + "/fd/0";
+  ASSERT_GT(readlink(fd0.c_str(), tty, sizeof tty - 1), 0) << fd0;
+  const int terminal = open(tty, O_RDONLY | O_NOCTTY);
+  ASSERT_GE(terminal, 0) << tty;
+  auto library_modes = [&] {
+    termios t{};
+    return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) == 0;
+  };
+  std::string shown;
+  int lines = 0;
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.tmux);
+    ASSERT_TRUE(screen::wait_until(library_modes, std::chrono::milliseconds(5))) << "the key call's modes";
+    run(h.type, tmux ? k.tmux : k.screen);
+    const std::string line = "tecla " + std::to_string(k.value) + ";";
+    ++lines;
+    EXPECT_TRUE(screen::wait_until([&] {
+      shown = run(h.shown);
+      std::size_t count = 0;
+      for (std::size_t at = shown.find("tecla "); at != std::string::npos; at = shown.find("tecla ", at + 1)) ++count;
+      return count >= static_cast<std::size_t>(lines);
+    })) << shown;
+    EXPECT_NE(shown.find(line), std::string::npos) << shown;
+  }
+  close(terminal);
+  run(h.stop);
+}
+
 const InTmux kInTmux[] = {
     {"guest",
      {"AB", "CDEFG", "", "Año 2: ñandú", "bien", "", "fin"}},
@@ -187,6 +278,9 @@ const InTmux kInTmux[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Tmux, ::testing::ValuesIn(kInTmux),
+                         [](const auto& info) { return std::string(info.param.program); });
+
+INSTANTIATE_TEST_SUITE_P(Hosts, MultiplexerKeys, ::testing::ValuesIn(kKeyHosts),
                          [](const auto& info) { return std::string(info.param.program); });
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Multiplexer, ::testing::ValuesIn(kHosts),

@@ -1,10 +1,10 @@
 // The screen calls of a program of one's own (tests/guest/pantalla.c) on a
 // pseudo-terminal: the screen cleared in the program's colours over what
 // it showed before, on a terminal that erases in the current background
-// (libvterm, as xterm does) and in GNU screen, which erases in its own, so
-// the library writes the blanks; the size told after a resize; and the
-// sleeping wait, which sends the text before it, sleeps, and lasts its
-// whole time though signals come meanwhile.
+// (libvterm, as xterm does), in tmux, which does too, and in GNU screen,
+// which erases in its own, so the library writes the blanks; the size told
+// after a resize; and the sleeping wait, which sends the text before it,
+// sleeps, and lasts its whole time though signals come meanwhile.
 #include <sys/syscall.h>
 
 #include <gtest/gtest.h>
@@ -33,8 +33,8 @@ Options screen_options() {
 
 // Every cell blank in yellow on blue, as the console fills it, but the
 // size written at (0, 0).
-screen::Grid cleared(const std::string& size) {
-  screen::Grid want(80, 25, U' ', kYellow, kBlue);
+screen::Grid cleared(const std::string& size, int rows = 25, int blank_fg = kYellow) {
+  screen::Grid want(80, rows, U' ', blank_fg, kBlue);
   want.write(0, 0, size, kYellow, kBlue);
   return want;
 }
@@ -49,20 +49,51 @@ TEST(Screen, ClearedInTheProgramsColoursAndTheSizeAsItIsNow) {
   EXPECT_EQ(pty.wait_exit(), 0);
 }
 
-// GNU screen inside the terminal: it erases in its own background, so the
-// blue that the terminal outside shows is the blanks the library wrote.
-TEST(Screen, ClearedInTheProgramsColoursInGnuScreen) {
-  if (!screen::installed("screen")) GTEST_SKIP() << "screen is not installed";
-  const screen::TempDir folder("screen");  // mode 700, as screen wants its socket folder
+// Inside a multiplexer that the terminal runs: GNU screen erases in its
+// own background, so the blue that the terminal outside shows is the
+// blanks the library wrote; tmux erases in the current one.
+struct Multiplexer {
+  const char* name;
+  // After the multiplexer's path: "$DIR" for a socket in the test's
+  // folder, "$PROGRAM" for the program and its mode.
+  std::vector<std::string> argv;
+  int rows;      // the program's window: the terminal's, less a status line
+  int blank_fg;  // the foreground a blank keeps, which no blank shows
+};
+
+void PrintTo(const Multiplexer& m, std::ostream* os) { *os << m.name; }
+
+class ClearedInside : public ::testing::TestWithParam<Multiplexer> {};
+
+TEST_P(ClearedInside, AMultiplexerShowsTheProgramsColours) {
+  const Multiplexer& m = GetParam();
+  if (!screen::installed(m.name)) GTEST_SKIP() << m.name << " is not installed";
+  const screen::TempDir folder("cleared");  // mode 700, as screen wants its socket folder
   Options o = screen_options();
   o.env = {"SCREENDIR=" + folder.path(), "SHELL=/bin/sh"};
-  Pty pty({screen::shell_output("command -v screen | tr -d '\\n'"), "-q", PANTALLA_PROGRAM, "borrar"}, o);
-  ASSERT_TRUE(pty.wait_shown("80x25")) << ::testing::PrintToString(pty.transcript());
+  std::vector<std::string> argv = {screen::shell_output(std::string("command -v ") + m.name + " | tr -d '\\n'")};
+  for (const std::string& a : m.argv) {
+    if (a == "$PROGRAM") {
+      argv.emplace_back(PANTALLA_PROGRAM);
+      argv.emplace_back("borrar");
+    } else {
+      argv.push_back(a == "$DIR" ? folder.path() + "/socket" : a);
+    }
+  }
+  Pty pty(argv, o);
+  const std::string size = "80x" + std::to_string(m.rows);
+  ASSERT_TRUE(pty.wait_shown(size)) << ::testing::PrintToString(pty.transcript());
   pty.wait_quiet(std::chrono::milliseconds(200));
-  EXPECT_EQ(cleared("80x25").differences(pty.screen()), "");
+  EXPECT_EQ(cleared(size, m.rows, m.blank_fg).differences(pty.screen()), "");
   pty.type("\r");
   EXPECT_EQ(pty.wait_exit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ClearedInside,
+                         ::testing::Values(Multiplexer{"screen", {"-q", "$PROGRAM"}, 25, kYellow},
+                                           Multiplexer{"tmux", {"-S", "$DIR", "-f", "/dev/null", "new-session",
+                                                                "$PROGRAM"}, 24, screen::kDefault}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where the screen's size cannot be known, a classic console's window.
 TEST(Screen, SizeOfAFileIsTheClassicWindow) {
