@@ -123,45 +123,101 @@ TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
   EXPECT_EQ(pty.wait_exit(), 0);
 }
 
-// From a pipe, keys are its bytes, and its end is told at once.
-TEST(Keys, FromAPipeTheBytesThenTheEnd) {
-  int status = -1;
-  const std::string out = screen::run_plain({TECLAS_PROGRAM, "leer"}, "ab\n", key_options(), screen::Sink::file, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, line('a') + "\n" + line('b') + "\n" + line(TECLA_ENTER) + "\n" + line(TECLA_FIN_DE_ENTRADA) + "\n");
+// From a file or a pipe, keys are its bytes, and its end is told at once:
+// read one by one, and asked for while a game loops (a key waits at the
+// end too, so the read after it tells the end and the loop ends). On
+// Windows too, under Wine, where a line ends in CR LF.
+class KeysFromAPipe : public ::testing::TestWithParam<programs::Build> {};
+
+TEST_P(KeysFromAPipe, AreItsBytesThenItsEnd) {
+  const programs::Build& b = GetParam();
+  const std::string keys = line('a') + "\n" + line('b') + "\n" + line(TECLA_ENTER) + "\n";
+  for (const char* mode : {"leer", "juego"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> argv = b.is_wine() ? b.argv("teclas") : std::vector<std::string>{TECLAS_PROGRAM};
+    argv.emplace_back(mode);
+    const std::string want = std::string(mode) == "leer" ? keys + line(TECLA_FIN_DE_ENTRADA) + "\n" : "juego\n" + keys;
+    // From a file, the output to a file.
+    int status = -1;
+    std::string out = screen::run_plain(argv, "ab\n", b.options(80, 25), screen::Sink::file, &status);
+    std::erase(out, '\r');
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, want) << "from a file";
+    // From a pipe, the output on the terminal.
+    screen::Options o = b.options(80, 25);
+    if (!b.is_wine()) o.before.clear();  // a clear terminal, as Wine's console starts
+    o.input = "ab\n";
+    Pty pty(argv, o);
+    EXPECT_EQ(pty.wait_exit(), 0) << "from a pipe";
+    std::string shown;
+    const screen::Screen s = pty.screen();
+    for (int row = 0; row < 25; ++row) {
+      std::string text = s.row_text(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      if (!text.empty()) shown += text + "\n";
+    }
+    EXPECT_EQ(shown, want) << "from a pipe";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, KeysFromAPipe, ::testing::ValuesIn(programs::builds()), programs::build_name);
 
 // A signal while a key call waits: the program's modes are back, and the
 // program ends as the signal says.
-TEST(Keys, ASignalLeavesTheProgramsModesAndItsExitStatus) {
-  struct Way {
-    const char* name;
-    const char* typed;  // typed at the terminal, or
-    int signal;         // sent
-  } ways[] = {
-      {"Ctrl+C", "\x03", SIGINT},
-      {"Ctrl+\\", "\x1c", SIGQUIT},
-      {"SIGTERM", nullptr, SIGTERM},
-      {"SIGHUP", nullptr, SIGHUP},
-      {"SIGSEGV, as a crash gives it", nullptr, SIGSEGV},
-      {"SIGABRT, as abort gives it", nullptr, SIGABRT},
-  };
-  for (const Way& w : ways) {
-    SCOPED_TRACE(w.name);
-    Pty pty({TECLAS_PROGRAM, "esperar"}, key_options());
-    const termios before = pty.start_modes();  // read before the program could change them
-    ASSERT_TRUE(pty.wait_shown("esperando"));
-    ASSERT_TRUE(pty.wait_reading());
-    EXPECT_FALSE(same_modes(pty.modes(), before)) << "the library's modes while it waits";
-    if (w.typed != nullptr) {
-      pty.type(w.typed);
-    } else {
-      kill(pty.pid(), w.signal);
-    }
-    EXPECT_EQ(pty.wait_exit(), 128 + w.signal);
-    EXPECT_TRUE(same_modes(pty.modes(), before));
+struct Way {
+  const char* name;
+  const char* typed;  // typed at the terminal, or
+  int signal;         // sent
+};
+
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+
+// Built with AddressSanitizer, the program has a SIGSEGV handler of the
+// runtime's own, which the library leaves alone, as any of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnSegvHandler = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnSegvHandler = true;
+#else
+constexpr bool kOwnSegvHandler = false;
+#endif
+#else
+constexpr bool kOwnSegvHandler = false;
+#endif
+
+class WaysOut : public ::testing::TestWithParam<Way> {};
+
+TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
+  const Way& w = GetParam();
+  if (w.signal == SIGSEGV && kOwnSegvHandler) {
+    GTEST_SKIP() << "built with AddressSanitizer, whose own SIGSEGV handler the library leaves in place";
   }
+  Pty pty({TECLAS_PROGRAM, "esperar"}, key_options());
+  const termios before = pty.start_modes();  // read before the program could change them
+  ASSERT_TRUE(pty.wait_shown("esperando"));
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_FALSE(same_modes(pty.modes(), before)) << "the library's modes while it waits";
+  if (w.typed != nullptr) {
+    pty.type(w.typed);
+  } else {
+    kill(pty.pid(), w.signal);
+  }
+  EXPECT_EQ(pty.wait_exit(), 128 + w.signal);
+  EXPECT_TRUE(same_modes(pty.modes(), before));
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, WaysOut,
+                         ::testing::Values(Way{"Ctrl+C", "\x03", SIGINT}, Way{"Ctrl+\\", "\x1c", SIGQUIT},
+                                           Way{"SIGTERM", nullptr, SIGTERM}, Way{"SIGHUP", nullptr, SIGHUP},
+                                           Way{"SIGSEGV, as a crash gives it", nullptr, SIGSEGV},
+                                           Way{"SIGABRT, as abort gives it", nullptr, SIGABRT}),
+                         [](const auto& info) {
+                           const int n = info.param.signal;
+                           return std::string(info.param.typed != nullptr ? "typed_" : "sent_") +
+                                  (n == SIGINT ? "SIGINT" : n == SIGQUIT ? "SIGQUIT" : n == SIGTERM ? "SIGTERM"
+                                   : n == SIGHUP ? "SIGHUP" : n == SIGSEGV ? "SIGSEGV" : "SIGABRT");
+                         });
 
 // Ctrl+Z in a job of its own: stopped, the shell's side has the program's
 // modes; at fg the key call goes on with its own, and the key typed then
