@@ -1,14 +1,16 @@
 // The screen calls of a program of one's own (tests/guest/pantalla.c) on a
 // pseudo-terminal: the screen cleared in the program's colours over what
 // it showed before, on a terminal that erases in the current background
-// (libvterm, as xterm does), in tmux, which does too, and in GNU screen,
-// which erases in its own, so the library writes the blanks; the size told
+// (libvterm, as xterm does), in tmux, which does too, and in GNU screen
+// and Emacs's terminal, which erase in their own, so the library writes
+// the blanks; the size told
 // after a resize; and the sleeping wait, which sends the text before it,
 // sleeps, and lasts its whole time though signals come meanwhile.
 #include <sys/syscall.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,6 +96,45 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ClearedInside,
                                            Multiplexer{"tmux", {"-S", "$DIR", "-f", "/dev/null", "new-session",
                                                                 "$PROGRAM"}, 24, screen::kDefault}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Emacs's terminal (M-x term) inside libvterm: it erases in its own
+// background too, so the library writes the blanks. Emacs shows the
+// program's blue in a colour of its own choosing: every cell of the
+// program's window has the background the size's first cell has, and
+// none the terminal's own.
+TEST(ClearedInEmacs, EveryCellOfItsWindowInTheProgramsBackground) {
+  if (!screen::installed("emacs")) GTEST_SKIP() << "emacs is not installed";
+  const screen::TempDir folder("emacs");  // its home too: Emacsen started together share none
+  const std::string script = folder.path() + "/borrar";
+  (void)screen::shell_output("printf '#!/bin/sh\\nexec %s borrar\\n' " + std::string(PANTALLA_PROGRAM) + " >" +
+                             script + " && chmod +x " + script);
+  Options o = screen_options();
+  o.before.clear();
+  o.env = {"HOME=" + folder.path()};
+  const std::string elisp = "(progn (menu-bar-mode -1) (term \"" + script + "\"))";
+  Pty pty({screen::shell_output("command -v emacs | tr -d '\\n'"), "-nw", "-Q", "--eval", elisp}, o);
+  std::string size;
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    const std::string top = pty.screen().row_text(0);
+    const std::size_t x = top.find('x');
+    if (x == std::string::npos || x == 0 || !std::isdigit(static_cast<unsigned char>(top[0]))) return false;
+    size = top.substr(0, top.find(' '));
+    return true;
+  })) << pty.screen().dump();
+  pty.pump(std::chrono::milliseconds(300));  // Emacs's redisplay of it all
+  const int cols = std::stoi(size);
+  const int rows = std::stoi(size.substr(size.find('x') + 1));
+  const screen::Screen s = pty.screen();
+  const int blue = s.cell(0, 0).bg;
+  ASSERT_NE(blue, screen::kDefault) << s.dump();
+  int others = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) others += s.cell(col, row).bg != blue ? 1 : 0;
+  }
+  EXPECT_EQ(others, 0) << "cells of the program's " << size << " window in another background:\n" << s.dump();
+  pty.type("\r");
+}
 
 // Where the screen's size cannot be known, a classic console's window.
 TEST(Screen, SizeOfAFileIsTheClassicWindow) {
