@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -90,8 +91,21 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
                                 program + "' '" + windows_path(report) + "' >" + run_log.path() + " 2>&1; echo $?";
     status = std::stoi(screen::shell_output(command));
   } else {
-    screen::Pty pty({WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
-    status = pty.wait_exit(kWholeRun);
+    // A Wine that writes nothing at all to the terminal in 30 s never
+    // started the probe (seen a few times, three rows at once, on a busy
+    // machine, before any byte of the probe's): the run is made once more,
+    // and said. A probe that started is waited for to the end.
+    std::optional<screen::Pty> started;
+    for (int attempt = 1;; ++attempt) {
+      started.emplace(std::vector<std::string>{WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
+      status = started->wait_exit(std::chrono::seconds(30));
+      started->pump(std::chrono::milliseconds(0));
+      if (status != -1 || !started->transcript().empty() || attempt == 2) break;
+      std::cout << "Wine wrote nothing in 30 s and is started again\n";
+    }
+    screen::Pty& pty = *started;
+    if (status == -1) status = pty.wait_exit(kWholeRun);
+    if (status == -1) ADD_FAILURE() << "the run did not end; the terminal got " << ::testing::PrintToString(pty.transcript());
     // The terminal shows what the console holds: no text of the program's
     // lost on its way there, nor a byte of a request shown.
     std::ifstream cells(report + ".cells");
