@@ -170,6 +170,8 @@ struct Way {
   int signal;         // sent
 };
 
+// A name with no backslash: CTest reads one in a test's listed name as
+// joining that line to the next, and the row after it would not run.
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
 // Built with AddressSanitizer, the program has a SIGSEGV handler of the
@@ -208,7 +210,7 @@ TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WaysOut,
-                         ::testing::Values(Way{"Ctrl+C", "\x03", SIGINT}, Way{"Ctrl+\\", "\x1c", SIGQUIT},
+                         ::testing::Values(Way{"Ctrl+C", "\x03", SIGINT}, Way{"Ctrl and the backslash key", "\x1c", SIGQUIT},
                                            Way{"SIGTERM", nullptr, SIGTERM}, Way{"SIGHUP", nullptr, SIGHUP},
                                            Way{"SIGSEGV, as a crash gives it", nullptr, SIGSEGV},
                                            Way{"SIGABRT, as abort gives it", nullptr, SIGABRT}),
