@@ -157,8 +157,8 @@ void take(std::size_t used) {
 // `wait` is false and none is complete.
 int terminal_key(bool wait) {
   for (;;) {
-    const long long quiet_for = monotonic_ms() - pending.last_ms;
-    const vt::KeyRead read = decode_pending(pending.ended || quiet_for >= vt::ESC_WAIT_MS);
+    const long long now = monotonic_ms();
+    const vt::KeyRead read = decode_pending(pending.ended || vt::quiet_since(now, pending.last_ms));
     if (read.used != 0) {
       take(read.used);
       if (read.key == vt::NO_KEY) continue;
@@ -168,7 +168,7 @@ int terminal_key(bool wait) {
     if (!wait) return 0;
     // A sequence begun waits only until the terminal has been quiet for
     // ESC_WAIT_MS since its last byte; nothing begun waits for a key.
-    const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - quiet_for);
+    const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - (now - pending.last_ms));
     if (wait_ready(STDIN_FILENO, false, timeout)) (void)read_available();
   }
 }

@@ -1,10 +1,11 @@
-// The keys a terminal's bytes make, as a table: each kind's sequences and
-// the grammar they share, characters in each encoding, sequences cut short
-// or broken, and whether the terminal has been quiet since.
+// The keys a terminal's bytes make, as tables of named rows: each kind's
+// sequences and the grammar they share, characters in each encoding,
+// sequences cut short or broken, and when the terminal counts as quiet.
 #include <gtest/gtest.h>
 
 #include <consola/console.h>
 
+#include <ostream>
 #include <string>
 
 #include "posix/keys.h"
@@ -13,123 +14,164 @@
 namespace {
 
 using namespace terminal_bytes;
+using vt::Glyphs;
 
 struct KeyCase {
+  const char* name;  // the row's name in the test's
   const char* term;
   const char* bytes;
   bool quiet;        // the terminal quiet since the last byte
   int key;
   std::size_t used;  // 0: none decided yet
-  vt::Glyphs glyphs = vt::Glyphs::utf8;
+  Glyphs glyphs = Glyphs::utf8;
   unsigned code_page = vt::CP437;
 };
 
-TEST(Keys, EachSequenceIsOneKey) {
-  const KeyCase cases[] = {
-      // xterm's cursor keys in normal and application mode, with modifiers.
-      {"xterm", "\x1b[A", false, TECLA_ARRIBA, 3},
-      {"xterm", "\x1bOB", false, TECLA_ABAJO, 3},
-      {"xterm", "\x1b[1;5C", false, TECLA_DERECHA, 6},  // Ctrl+Right is Right
-      {"xterm", "\x1b[1;2D", false, TECLA_IZQUIERDA, 6},
-      {"xterm", "\x1b[H", false, TECLA_INICIO, 3},
-      {"xterm", "\x1bOF", false, TECLA_FIN, 3},
-      {"xterm", "\x1b[5~", false, TECLA_REPAG, 4},
-      {"xterm", "\x1b[6;3~", false, TECLA_AVPAG, 6},
-      {"xterm", "\x1b[2~", false, TECLA_INSERTAR, 4},
-      {"xterm", "\x1b[3~", false, TECLA_SUPRIMIR, 4},
-      {"xterm", "\x1bOP", false, TECLA_F1, 3},
-      {"xterm", "\x1b[1;2S", false, TECLA_F4, 6},
-      {"xterm", "\x1b[15~", false, TECLA_F5, 5},
-      {"xterm", "\x1b[21~", false, TECLA_F10, 5},
-      {"xterm", "\x1b[24~", false, TECLA_F12, 5},
-      {"xterm", "\x1b[25~", false, TECLA_OTRA, 5},  // F13
-      {"xterm", "\x1b[Z", false, TECLA_TAB, 3},     // Shift+Tab
-      // rxvt's: its Home and End, F1 to F4, Shift and Ctrl forms.
-      {"rxvt-unicode", "\x1b[7~", false, TECLA_INICIO, 4},
-      {"rxvt-unicode", "\x1b[8~", false, TECLA_FIN, 4},
-      {"rxvt-unicode", "\x1b[11~", false, TECLA_F1, 5},
-      {"rxvt-unicode", "\x1b[a", false, TECLA_ARRIBA, 3},
-      {"rxvt-unicode", "\x1bOd", false, TECLA_IZQUIERDA, 3},
-      {"rxvt-unicode", "\x1b[3$", false, TECLA_SUPRIMIR, 4},
-      {"rxvt-unicode", "\x1b[5^", false, TECLA_REPAG, 4},
-      // The Linux console's F1 to F5 before the grammar, which would end
-      // at the second [; and tmux's and screen's Home and End.
-      {"linux", "\x1b[[A", false, TECLA_F1, 4},
-      {"linux", "\x1b[[E", false, TECLA_F5, 4},
-      {"linux", "\x1b[[", false, 0, 0},
-      {"linux", "\x1b[1~", false, TECLA_INICIO, 4},
-      {"screen", "\x1b[4~", false, TECLA_FIN, 4},
-      {"tmux-256color", "\x1b[1~", false, TECLA_INICIO, 4},
-      // Only the first key of what came.
-      {"xterm", "\x1b[Ab", false, TECLA_ARRIBA, 3},
-      // Not keys: a mouse report left on, a focus event, a paste's marks.
-      {"xterm", "\x1b[M !!", false, vt::NO_KEY, 6},
-      {"xterm", "\x1b[<0;10;5M", false, vt::NO_KEY, 10},
-      {"xterm", "\x1b[I", false, vt::NO_KEY, 3},
-      {"xterm", "\x1b[200~", false, vt::NO_KEY, 6},
-  };
-  for (const KeyCase& c : cases) {
-    const vt::KeyRead read = vt::decode_key(c.bytes, c.quiet, terminal(vt::kind_for(c.term), c.glyphs), c.code_page);
-    EXPECT_EQ(read.key, c.key) << c.term << " " << ::testing::PrintToString(std::string(c.bytes));
-    EXPECT_EQ(read.used, c.used) << c.term << " " << ::testing::PrintToString(std::string(c.bytes));
-  }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(std::string(c.bytes)) << " from " << c.term
+      << (c.quiet ? ", quiet" : "") << ", code page " << c.code_page;
 }
+
+class Decode : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(Decode, GivesTheKeyAndTheBytesItTook) {
+  const KeyCase& c = GetParam();
+  const vt::KeyRead read = vt::decode_key(c.bytes, c.quiet, terminal(vt::kind_for(c.term), c.glyphs), c.code_page);
+  EXPECT_EQ(read.key, c.key);
+  EXPECT_EQ(read.used, c.used);
+}
+
+std::string row_name(const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
+
+const KeyCase kSequences[] = {
+    // xterm's cursor keys in normal and application mode, with modifiers.
+    {"xterm_Up", "xterm", "\x1b[A", false, TECLA_ARRIBA, 3},
+    {"xterm_application_Down", "xterm", "\x1bOB", false, TECLA_ABAJO, 3},
+    {"xterm_Ctrl_Right_is_Right", "xterm", "\x1b[1;5C", false, TECLA_DERECHA, 6},
+    {"xterm_Shift_Left", "xterm", "\x1b[1;2D", false, TECLA_IZQUIERDA, 6},
+    {"xterm_Home", "xterm", "\x1b[H", false, TECLA_INICIO, 3},
+    {"xterm_application_End", "xterm", "\x1bOF", false, TECLA_FIN, 3},
+    {"xterm_PageUp", "xterm", "\x1b[5~", false, TECLA_REPAG, 4},
+    {"xterm_Alt_PageDown", "xterm", "\x1b[6;3~", false, TECLA_AVPAG, 6},
+    {"xterm_Insert", "xterm", "\x1b[2~", false, TECLA_INSERTAR, 4},
+    {"xterm_Delete", "xterm", "\x1b[3~", false, TECLA_SUPRIMIR, 4},
+    {"xterm_F1", "xterm", "\x1bOP", false, TECLA_F1, 3},
+    {"xterm_F2", "xterm", "\x1bOQ", false, TECLA_F2, 3},
+    {"xterm_F3", "xterm", "\x1bOR", false, TECLA_F3, 3},
+    {"xterm_Shift_F4", "xterm", "\x1b[1;2S", false, TECLA_F4, 6},
+    {"xterm_F5", "xterm", "\x1b[15~", false, TECLA_F5, 5},
+    {"xterm_F6", "xterm", "\x1b[17~", false, TECLA_F6, 5},
+    {"xterm_F10", "xterm", "\x1b[21~", false, TECLA_F10, 5},
+    {"xterm_F11", "xterm", "\x1b[23~", false, TECLA_F11, 5},
+    {"xterm_F12", "xterm", "\x1b[24~", false, TECLA_F12, 5},
+    {"xterm_F13_is_another_key", "xterm", "\x1b[25~", false, TECLA_OTRA, 5},
+    {"xterm_Shift_Tab", "xterm", "\x1b[Z", false, TECLA_TAB, 3},
+    {"keypad_Enter", "xterm", "\x1bOM", false, TECLA_ENTER, 3},
+    // rxvt's: its Home and End, F1 to F4, Shift and Ctrl forms.
+    {"rxvt_Home", "rxvt-unicode", "\x1b[7~", false, TECLA_INICIO, 4},
+    {"rxvt_End", "rxvt-unicode", "\x1b[8~", false, TECLA_FIN, 4},
+    {"rxvt_F1", "rxvt-unicode", "\x1b[11~", false, TECLA_F1, 5},
+    {"rxvt_F4", "rxvt-unicode", "\x1b[14~", false, TECLA_F4, 5},
+    {"rxvt_Shift_Up", "rxvt-unicode", "\x1b[a", false, TECLA_ARRIBA, 3},
+    {"rxvt_Shift_Down", "rxvt-unicode", "\x1b[b", false, TECLA_ABAJO, 3},
+    {"rxvt_Shift_Right", "rxvt-unicode", "\x1b[c", false, TECLA_DERECHA, 3},
+    {"rxvt_Shift_Left", "rxvt-unicode", "\x1b[d", false, TECLA_IZQUIERDA, 3},
+    {"rxvt_Ctrl_Up", "rxvt-unicode", "\x1bOa", false, TECLA_ARRIBA, 3},
+    {"rxvt_Ctrl_Down", "rxvt-unicode", "\x1bOb", false, TECLA_ABAJO, 3},
+    {"rxvt_Ctrl_Right", "rxvt-unicode", "\x1bOc", false, TECLA_DERECHA, 3},
+    {"rxvt_Ctrl_Left", "rxvt-unicode", "\x1bOd", false, TECLA_IZQUIERDA, 3},
+    {"rxvt_Shift_Delete", "rxvt-unicode", "\x1b[3$", false, TECLA_SUPRIMIR, 4},
+    {"rxvt_Ctrl_PageUp", "rxvt-unicode", "\x1b[5^", false, TECLA_REPAG, 4},
+    {"rxvt_Shift_Ctrl_Insert", "rxvt-unicode", "\x1b[2@", false, TECLA_INSERTAR, 4},
+    // The Linux console's F1 to F5 before the grammar, which would end at
+    // the second [; and tmux's and screen's Home and End.
+    {"linux_F1", "linux", "\x1b[[A", false, TECLA_F1, 4},
+    {"linux_F2", "linux", "\x1b[[B", false, TECLA_F2, 4},
+    {"linux_F3", "linux", "\x1b[[C", false, TECLA_F3, 4},
+    {"linux_F4", "linux", "\x1b[[D", false, TECLA_F4, 4},
+    {"linux_F5", "linux", "\x1b[[E", false, TECLA_F5, 4},
+    {"linux_F_key_begun", "linux", "\x1b[[", false, 0, 0},
+    {"linux_Home", "linux", "\x1b[1~", false, TECLA_INICIO, 4},
+    {"screen_End", "screen", "\x1b[4~", false, TECLA_FIN, 4},
+    {"tmux_Home", "tmux-256color", "\x1b[1~", false, TECLA_INICIO, 4},
+    // Only the first key of what came.
+    {"only_the_first_key", "xterm", "\x1b[Ab", false, TECLA_ARRIBA, 3},
+    // An unknown sequence with intermediate bytes is one key, all of it.
+    {"unknown_with_an_intermediate", "xterm", "\x1b[1'z", false, TECLA_OTRA, 5},
+    {"unknown_with_two_intermediates", "xterm", "\x1b[ !p", false, TECLA_OTRA, 5},
+    // Not keys: a mouse report left on, a focus event, a paste's marks.
+    {"X10_mouse_report", "xterm", "\x1b[M !!", false, vt::NO_KEY, 6},
+    {"SGR_mouse_report", "xterm", "\x1b[<0;10;5M", false, vt::NO_KEY, 10},
+    {"focus_in", "xterm", "\x1b[I", false, vt::NO_KEY, 3},
+    {"focus_out", "xterm", "\x1b[O", false, vt::NO_KEY, 3},
+    {"paste_begins", "xterm", "\x1b[200~", false, vt::NO_KEY, 6},
+    {"paste_ends", "xterm", "\x1b[201~", false, vt::NO_KEY, 6},
+};
+INSTANTIATE_TEST_SUITE_P(Sequences, Decode, ::testing::ValuesIn(kSequences), row_name);
 
 // A sequence begun waits for its end until the terminal has been quiet;
 // then what came is one key, never its letters one by one.
-TEST(Keys, ASequenceCutShortIsTakenWholeOnceTheTerminalIsQuiet) {
-  const KeyCase cases[] = {
-      {"xterm", "\x1b", false, 0, 0},
-      {"xterm", "\x1b", true, TECLA_ESC, 1},
-      {"xterm", "\x1b[", false, 0, 0},
-      {"xterm", "\x1b[1;5", false, 0, 0},
-      {"xterm", "\x1b[1;5", true, TECLA_OTRA, 5},
-      {"xterm", "\x1bO", false, 0, 0},
-      {"xterm", "\x1b[M !", false, 0, 0},
-      {"xterm", "\x1b[M !", true, TECLA_OTRA, 5},
-      // A broken sequence: what came before the byte that ends it is one key.
-      {"xterm", "\x1b[1;\x01", false, TECLA_OTRA, 4},
-      // Alt with a key gives the key; Esc twice, one Esc each.
-      {"xterm", "\x1bx", false, 'x', 2},
-      {"xterm", "\x1b\x1b", false, TECLA_ESC, 1},
-      {"xterm", "\x1b[", true, '[', 2},  // Alt+[
-  };
-  for (const KeyCase& c : cases) {
-    const vt::KeyRead read = vt::decode_key(c.bytes, c.quiet, terminal(vt::kind_for(c.term), c.glyphs), c.code_page);
-    EXPECT_EQ(read.key, c.key) << ::testing::PrintToString(std::string(c.bytes)) << (c.quiet ? " quiet" : "");
-    EXPECT_EQ(read.used, c.used) << ::testing::PrintToString(std::string(c.bytes)) << (c.quiet ? " quiet" : "");
-  }
-}
+const KeyCase kCutShort[] = {
+    {"Esc_begun", "xterm", "\x1b", false, 0, 0},
+    {"Esc_alone_once_quiet", "xterm", "\x1b", true, TECLA_ESC, 1},
+    {"CSI_begun", "xterm", "\x1b[", false, 0, 0},
+    {"CSI_parameters_begun", "xterm", "\x1b[1;5", false, 0, 0},
+    {"CSI_cut_short_once_quiet", "xterm", "\x1b[1;5", true, TECLA_OTRA, 5},
+    {"SS3_begun", "xterm", "\x1bO", false, 0, 0},
+    {"mouse_report_begun", "xterm", "\x1b[M !", false, 0, 0},
+    {"mouse_report_cut_short_once_quiet", "xterm", "\x1b[M !", true, TECLA_OTRA, 5},
+    // A broken sequence: what came before the byte that ends it is one key.
+    {"broken_by_a_control", "xterm", "\x1b[1;\x01", false, TECLA_OTRA, 4},
+    // Alt with a key gives the key; Esc twice, one Esc each.
+    {"Alt_x", "xterm", "\x1bx", false, 'x', 2},
+    {"Esc_twice", "xterm", "\x1b\x1b", false, TECLA_ESC, 1},
+    {"Alt_bracket", "xterm", "\x1b[", true, '[', 2},
+};
+INSTANTIATE_TEST_SUITE_P(CutShort, Decode, ::testing::ValuesIn(kCutShort), row_name);
 
 // Characters come back as the bytes consola_printf shows them as: in the
 // output code page, whatever the terminal's encoding.
-TEST(Keys, ACharacterIsItsByteInTheOutputCodePage) {
-  using vt::Glyphs;
-  const KeyCase cases[] = {
-      {"xterm", "a", false, 'a', 1},
-      {"xterm", "\r", false, TECLA_ENTER, 1},
-      {"xterm", "\n", false, TECLA_ENTER, 1},
-      {"xterm", "\t", false, TECLA_TAB, 1},
-      {"xterm", "\x7f", false, TECLA_RETROCESO, 1},
-      {"xterm", "\b", false, TECLA_RETROCESO, 1},
-      {"xterm", "\x03", false, 3, 1},  // Ctrl+C where the terminal does not take it
-      {"xterm", "\xc3\xb1", false, 164, 2, Glyphs::utf8, vt::CP437},   // ñ
-      {"xterm", "\xc3\xb1", false, 164, 2, Glyphs::utf8, vt::CP850},
-      {"xterm", "\xc3\x81", false, 181, 2, Glyphs::utf8, vt::CP850},   // Á, which 437 has not
-      {"xterm", "\xc3\x81", false, TECLA_OTRA, 2, Glyphs::utf8, vt::CP437},
-      {"xterm", "\xc3", false, 0, 0, Glyphs::utf8, vt::CP437},          // more to come
-      {"xterm", "\xc3", true, TECLA_OTRA, 1, Glyphs::utf8, vt::CP437},
-      {"xterm", "\xc3\xb1", false, 0xc3, 1, Glyphs::utf8, vt::CP_UTF8}, // UTF-8 in turn
-      {"xterm", "\xf1", false, 164, 1, Glyphs::latin1, vt::CP437},     // ñ in Latin-1
-      {"xterm", "\xa4", false, TECLA_OTRA, 1, Glyphs::latin9, vt::CP437},  // €
-      {"xterm", "\xa4", false, 0xa4, 1, Glyphs::byte, vt::CP437},      // a terminal of the code page's bytes
-      {"linux", "\xc3\xb1", false, 164, 2, Glyphs::line_set_utf8, vt::CP437},
-      {"xterm", "\x1b\xc3\xb1", false, 164, 3, Glyphs::utf8, vt::CP437},  // Alt+ñ
-  };
-  for (const KeyCase& c : cases) {
-    const vt::KeyRead read = vt::decode_key(c.bytes, c.quiet, terminal(vt::kind_for(c.term), c.glyphs), c.code_page);
-    EXPECT_EQ(read.key, c.key) << ::testing::PrintToString(std::string(c.bytes)) << " in " << c.code_page;
-    EXPECT_EQ(read.used, c.used) << ::testing::PrintToString(std::string(c.bytes)) << " in " << c.code_page;
+const KeyCase kCharacters[] = {
+    {"a", "xterm", "a", false, 'a', 1},
+    {"CR_is_Enter", "xterm", "\r", false, TECLA_ENTER, 1},
+    {"LF_is_Enter", "xterm", "\n", false, TECLA_ENTER, 1},
+    {"Tab", "xterm", "\t", false, TECLA_TAB, 1},
+    {"DEL_is_Backspace", "xterm", "\x7f", false, TECLA_RETROCESO, 1},
+    {"BS_is_Backspace", "xterm", "\b", false, TECLA_RETROCESO, 1},
+    {"Ctrl_C_where_the_terminal_leaves_it", "xterm", "\x03", false, 3, 1},
+    {"n_tilde_in_437", "xterm", "\xc3\xb1", false, 164, 2, Glyphs::utf8, vt::CP437},
+    {"n_tilde_in_850", "xterm", "\xc3\xb1", false, 164, 2, Glyphs::utf8, vt::CP850},
+    {"A_acute_in_850", "xterm", "\xc3\x81", false, 181, 2, Glyphs::utf8, vt::CP850},
+    {"A_acute_not_in_437", "xterm", "\xc3\x81", false, TECLA_OTRA, 2, Glyphs::utf8, vt::CP437},
+    {"UTF8_lead_byte_begun", "xterm", "\xc3", false, 0, 0, Glyphs::utf8, vt::CP437},
+    {"UTF8_lead_byte_alone_once_quiet", "xterm", "\xc3", true, TECLA_OTRA, 1, Glyphs::utf8, vt::CP437},
+    // Three and four bytes: a box piece that 437 has, one it has not.
+    {"UTF8_three_bytes", "xterm", "\xe2\x95\x90", false, 205, 3, Glyphs::utf8, vt::CP437},
+    {"UTF8_three_bytes_begun", "xterm", "\xe2\x95", false, 0, 0, Glyphs::utf8, vt::CP437},
+    {"UTF8_four_bytes", "xterm", "\xf0\x9f\x98\x80" "a", false, TECLA_OTRA, 4, Glyphs::utf8, vt::CP437},
+    {"UTF8_four_bytes_begun", "xterm", "\xf0\x9f\x98", false, 0, 0, Glyphs::utf8, vt::CP437},
+    {"UTF8_into_65001_byte_by_byte", "xterm", "\xc3\xb1", false, 0xc3, 1, Glyphs::utf8, vt::CP_UTF8},
+    // Latin-1 and Latin-9 terminals' bytes, each through its own set.
+    {"latin1_n_tilde", "xterm", "\xf1", false, 164, 1, Glyphs::latin1, vt::CP437},
+    {"latin1_e_acute", "xterm", "\xe9", false, 130, 1, Glyphs::latin1, vt::CP437},
+    {"latin1_one_half", "xterm", "\xbd", false, 171, 1, Glyphs::latin1, vt::CP437},
+    {"latin9_oe_not_in_437", "xterm", "\xbd", false, TECLA_OTRA, 1, Glyphs::latin9, vt::CP437},
+    {"latin9_euro_not_in_437", "xterm", "\xa4", false, TECLA_OTRA, 1, Glyphs::latin9, vt::CP437},
+    {"a_terminal_of_the_code_pages_bytes", "xterm", "\xa4", false, 0xa4, 1, Glyphs::byte, vt::CP437},
+    {"linux_n_tilde", "linux", "\xc3\xb1", false, 164, 2, Glyphs::line_set_utf8, vt::CP437},
+    {"Alt_n_tilde", "xterm", "\x1b\xc3\xb1", false, 164, 3, Glyphs::utf8, vt::CP437},
+};
+INSTANTIATE_TEST_SUITE_P(Characters, Decode, ::testing::ValuesIn(kCharacters), row_name);
+
+// A sequence begun is taken whole once the terminal has said nothing for
+// a moment after its last byte; the bytes of one key come closer together.
+TEST(Keys, TheTerminalIsQuietAMomentAfterItsLastByte) {
+  const struct {
+    long long since_last_byte_ms;
+    bool quiet;
+  } rows[] = {{0, false}, {10, false}, {49, false}, {60, true}, {1000, true}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(vt::quiet_since(1000000 + r.since_last_byte_ms, 1000000), r.quiet) << r.since_last_byte_ms << " ms";
   }
 }
 
