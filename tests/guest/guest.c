@@ -21,7 +21,8 @@
  *                  (437 or 65001), then "listo"
  *   guest sin-locale  the library's calls in a program that never chose a
  *                  locale: it is still in "C" afterwards, whatever the
- *                  environment says ("bien", exit status 0; 3 otherwise)
+ *                  environment says, for the whole process and for its
+ *                  thread ("bien", exit status 0; 3 otherwise)
  */
 #ifndef _WIN32
 #define _POSIX_C_SOURCE 200809L /* sigaction, in strict C */
@@ -30,6 +31,7 @@
 
 #include <locale.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #ifdef __cplusplus
 #include <iostream>
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
     check(set != NULL && strcmp(set, "C") == 0, "LC_CTYPE dejó de ser C");
     set = setlocale(LC_ALL, NULL);
     check(set != NULL && strcmp(set, "C") == 0, "el locale dejó de ser C");
+    /* Nor a locale of the thread's own over the global one, which
+     * setlocale does not report: the C library's conversions would use it. */
+#ifndef _WIN32
+    check(uselocale((locale_t)0) == LC_GLOBAL_LOCALE, "el hilo tiene un locale propio");
+#endif
+    check(MB_CUR_MAX == 1, "MB_CUR_MAX dejó de ser 1");
     if (!wrong) printf("bien");
     return wrong ? 3 : 0;
   }

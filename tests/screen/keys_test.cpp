@@ -4,6 +4,7 @@
 // the test itself, on every way out: a return, Ctrl+C, SIGTERM, SIGHUP,
 // Ctrl+Z and fg.
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,24 @@ using screen::Pty;
 
 Options key_options() { return programs::builds().front().options(80, 25); }
 
+// On a clear terminal, so that the rows show the program's lines alone.
+Options clear_key_options() {
+  Options o = key_options();
+  o.before.clear();
+  return o;
+}
+
+// The rows that hold something, top to bottom, without their trailing blanks.
+std::vector<std::string> lines_shown(const screen::Screen& s) {
+  std::vector<std::string> shown;
+  for (int row = 0; row < s.rows(); ++row) {
+    std::string text = s.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (!text.empty()) shown.push_back(text);
+  }
+  return shown;
+}
+
 bool same_modes(const termios& a, const termios& b) {
   return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -33,7 +52,9 @@ bool same_modes(const termios& a, const termios& b) {
 // start of another (27 for 278).
 std::string line(int key) { return "tecla " + std::to_string(key) + ";"; }
 
-// Each key as the terminal sends it, typed, and the value it reads as.
+// Each key as the terminal sends it, typed, and the value it reads as:
+// each key gives one line, its own, and nothing after it (no byte of a
+// sequence left over as a key of its own).
 TEST(Keys, EachKeyTypedReadsAsItsValue) {
   struct Typed {
     const char* bytes;
@@ -44,18 +65,28 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
       {"\x1b[6~", TECLA_AVPAG}, {"\x1b[3~", TECLA_SUPRIMIR}, {"\x1bOP", TECLA_F1},    {"\x1b[24~", TECLA_F12},
       {"\xc3\xb1", 164},    {"\x1b[25~", TECLA_OTRA},    {"\x1b", TECLA_ESC},         {"z", 'z'},
   };
-  Pty pty({TECLAS_PROGRAM, "leer"}, key_options());
+  Pty pty({TECLAS_PROGRAM, "leer"}, clear_key_options());
   const termios before = pty.start_modes();  // read before the program could change them
+  std::vector<std::string> want;
   for (const Typed& t : typed) {
+    const std::string bytes = ::testing::PrintToString(std::string(t.bytes));
     ASSERT_TRUE(pty.wait_reading());
     ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
     const termios reading = pty.modes();
     EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u) << "a key call reads with no line editing and no echo";
     pty.type(t.bytes);
-    EXPECT_TRUE(pty.wait_shown(line(t.key))) << ::testing::PrintToString(std::string(t.bytes));
+    want.push_back(line(t.key));
+    ASSERT_TRUE(screen::wait_until([&] {
+      pty.pump(std::chrono::milliseconds(0));
+      return lines_shown(pty.screen()).size() >= want.size();
+    })) << bytes << " gave no line:\n" << pty.screen().dump();
+    ASSERT_TRUE(pty.wait_reading()) << bytes;
+    EXPECT_EQ(lines_shown(pty.screen()), want) << bytes << ": one line, its own";
   }
   pty.type("q");
   EXPECT_EQ(pty.wait_exit(), 0);
+  want.push_back(line('q'));
+  EXPECT_EQ(lines_shown(pty.screen()), want);
   EXPECT_TRUE(same_modes(pty.modes(), before)) << "the program's modes after it returned";
   // Nothing typed was echoed: the terminal got the program's own lines only.
   const std::string& t = pty.transcript();
@@ -87,21 +118,15 @@ TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
 class KeysDuringAWait : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
-  Pty pty({TECLAS_PROGRAM, GetParam()}, key_options());
+  Pty pty({TECLAS_PROGRAM, GetParam()}, clear_key_options());
   ASSERT_TRUE(pty.wait_shown("juego"));
   ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
   pty.type("w");
   pty.type("\x1b[D");
   pty.type("s");
-  EXPECT_TRUE(pty.wait_shown("fin"));
   EXPECT_EQ(pty.wait_exit(), 0);
-  const std::string shown = pty.screen().dump();
-  EXPECT_TRUE(pty.screen().contains(line('w')) && pty.screen().contains(line(TECLA_IZQUIERDA)) &&
-              pty.screen().contains(line('s')))
-      << shown;
-  EXPECT_FALSE(pty.screen().contains("w\r") || pty.screen().contains("^[")) << shown;
-  EXPECT_EQ(pty.screen().row_text(1).substr(0, line('w').size() + 1), line('w') + ".")
-      << "the w right after juego, unechoed: " << shown;
+  const std::vector<std::string> want = {"juego", line('w'), line(TECLA_IZQUIERDA), line('s'), "fin"};
+  EXPECT_EQ(lines_shown(pty.screen()), want) << "each key once, in order, unechoed:\n" << pty.screen().dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait, ::testing::Values("juego", "dormir"),
@@ -150,12 +175,7 @@ TEST_P(KeysFromAPipe, AreItsBytesThenItsEnd) {
     Pty pty(argv, o);
     EXPECT_EQ(pty.wait_exit(), 0) << "from a pipe";
     std::string shown;
-    const screen::Screen s = pty.screen();
-    for (int row = 0; row < 25; ++row) {
-      std::string text = s.row_text(row);
-      text.erase(text.find_last_not_of(' ') + 1);
-      if (!text.empty()) shown += text + "\n";
-    }
+    for (const std::string& text : lines_shown(pty.screen())) shown += text + "\n";
     EXPECT_EQ(shown, want) << "from a pipe";
   }
 }
@@ -206,6 +226,11 @@ TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
     kill(pty.pid(), w.signal);
   }
   EXPECT_EQ(pty.wait_exit(), 128 + w.signal);
+  // Ended by the signal itself, not by an exit with the same number: a
+  // shell's loop stops on it, and a crash leaves its core.
+  const int raw = pty.raw_status();
+  EXPECT_TRUE(WIFSIGNALED(raw)) << "exited with " << (WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+  EXPECT_EQ(WIFSIGNALED(raw) ? WTERMSIG(raw) : 0, w.signal);
   EXPECT_TRUE(same_modes(pty.modes(), before));
 }
 

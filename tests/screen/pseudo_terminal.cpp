@@ -236,6 +236,7 @@ int Pty::wait_exit(std::chrono::milliseconds patience) {
   exit_time_ = Clock::now();
   auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
   cpu_time_ = micros(usage.ru_utime) + micros(usage.ru_stime);
+  raw_status_ = status;
   status_ = exit_status(status);
   // A console of its own (Wine's) draws on the terminal from a process of
   // the program's group, which may still be writing when the program has

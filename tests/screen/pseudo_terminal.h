@@ -35,6 +35,8 @@ class Pty {
   bool wait_raw_mode();
   // Exit status, or -1 if it did not end within `patience`.
   int wait_exit(std::chrono::milliseconds patience = kWholeRun);
+  // The status as waitpid gave it, once wait_exit has seen the end.
+  int raw_status() const { return raw_status_; }
   // When the program was started: no earlier than anything it did.
   std::chrono::steady_clock::time_point start_time() const { return start_time_; }
   // When wait_exit saw the program gone, to within 10 ms.
@@ -75,6 +77,7 @@ class Pty {
   int slave_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
+  int raw_status_ = -1;
   std::string transcript_;
   std::vector<Read> reads_;
 };

@@ -37,6 +37,7 @@ class Screen {
   bool contains(const std::string& text) const;
   int cursor_col() const;
   int cursor_row() const;
+  int rows() const { return rows_; }
   bool cursor_visible() const { return visible_; }
   int cursor_shape() const { return shape_; }  // VTERM_PROP_CURSORSHAPE_*
   const std::string& title() const { return title_; }
