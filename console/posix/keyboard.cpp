@@ -33,6 +33,7 @@
 #include "backend.h"
 #include "byte_key.h"
 #include "keys.h"
+#include "stdio_buffer.h"
 #include "terminal.h"
 #include "text.h"
 
@@ -153,6 +154,15 @@ void take(std::size_t used) {
   pending.size -= used;
 }
 
+// Takes the reports at the front of the bytes pending that give no key (a
+// focus report, a mouse report, a paste's marks), so that what is left is
+// a key, or its start.
+void drop_reports() {
+  for (vt::KeyRead read = decode_pending(false); read.used != 0 && read.key == vt::NO_KEY; read = decode_pending(false)) {
+    take(read.used);
+  }
+}
+
 // The next key from the terminal, waiting for one where `wait`; 0 where
 // `wait` is false and none is complete.
 int terminal_key(bool wait) {
@@ -203,14 +213,19 @@ extern "C" int tecla_pulsada(void) {
   keys_begun = true;
   if (isatty(STDIN_FILENO) != 1) {
     // A byte waiting is put back for the read after, as stdio keeps one.
+    if (stream_buffer_holds_bytes(stdin)) return 1;
     if (!wait_ready(STDIN_FILENO, false, 0)) return 0;
     const int byte = std::getc(stdin);
     if (byte != EOF) (void)std::ungetc(byte, stdin);
     return 1;
   }
-  if (pending.size != 0 || pending.ended) return 1;
-  const bool switched = enter_library_mode();
-  (void)read_available();
-  if (switched) leave_library_mode();
-  return pending.size != 0 || pending.ended ? 1 : 0;
+  // What is pending first, then what the terminal holds now.
+  for (bool asked = false;; asked = true) {
+    drop_reports();
+    if (pending.size != 0 || pending.ended) return 1;
+    if (asked) return 0;
+    const bool switched = enter_library_mode();
+    (void)read_available();
+    if (switched) leave_library_mode();
+  }
 }

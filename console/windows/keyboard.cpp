@@ -162,7 +162,10 @@ bool stream_waiting() {
   HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
   if (GetFileType(h) != FILE_TYPE_PIPE) return true;  // a file, or NUL: a byte or the end at once
   DWORD available = 0;
-  if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return true;  // its writer has gone: the end
+  // Where the pipe cannot be looked into, its writer has gone (the end);
+  // or it is one that Wine was given from outside, which it cannot peek
+  // into (ERROR_NOT_SUPPORTED): the read after it waits for a byte.
+  if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return true;
   return available > 0;
 }
 

@@ -9,6 +9,9 @@
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
  *   teclas linea     keys typed during a delay, then a line read with fgets, then those keys
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
+ *   teclas bucle     a game's loop: each key as it comes, "sin tecla" at the start and each
+ *                    time none waits after a key, a short wait while none does, "fin" at the
+ *                    end of input
  * (trabajo and fondo on POSIX only: they are about a shell's jobs).
  */
 #include <consola/console.h>
@@ -65,6 +68,25 @@ static int juego(int sleeping) {
     int key = tecla_leer();
     if (key == TECLA_FIN_DE_ENTRADA) return 0;
     printf("tecla %d;\n", key);
+  }
+  printf("fin\n");
+  return 0;
+}
+
+static int bucle(void) {
+  int after_key = 1;
+  printf("bucle\n");
+  for (;;) {
+    if (tecla_pulsada()) {
+      int key = tecla_leer();
+      if (key == TECLA_FIN_DE_ENTRADA) break;
+      printf("tecla %d;\n", key);
+      after_key = 1;
+    } else {
+      if (after_key) printf("sin tecla\n");
+      after_key = 0;
+      consola_esperar(10);
+    }
   }
   printf("fin\n");
   return 0;
@@ -165,6 +187,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "fondo") == 0) return fondo();
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea\n");
+  if (strcmp(mode, "bucle") == 0) return bucle();
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | bucle\n");
   return 2;
 }

@@ -24,6 +24,7 @@ struct Options {
   std::string lang = "C.UTF-8";
   bool stdin_null = false;              // standard input at its end from the start
   std::optional<std::string> input;     // standard input from a pipe holding this, then its end
+  bool input_held = false;              // with input: the pipe kept open after it, for Pty::feed
   bool stopped = false;                 // the terminal stopped from the start, as by Ctrl-S
   bool nonblocking = false;             // the terminal's file description left O_NONBLOCK
   bool onlcr = true;                    // the driver turns a line end into CR LF

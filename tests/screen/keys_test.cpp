@@ -95,6 +95,20 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
   }
 }
 
+// A report the terminal sends that is no key (focus in, left switched on
+// by an earlier program), right after a key: no key waits once the key is
+// read, so a game's loop goes on instead of blocking in a read.
+TEST(Keys, AReportThatGivesNoKeyIsNoKeyWaiting) {
+  Pty pty({TECLAS_PROGRAM, "bucle"}, clear_key_options());
+  ASSERT_TRUE(pty.wait_shown("sin tecla"));
+  pty.type("x\x1b[I");
+  const std::vector<std::string> want = {"bucle", "sin tecla", line('x'), "sin tecla"};
+  EXPECT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return lines_shown(pty.screen()) == want;
+  })) << pty.screen().dump();
+}
+
 // A menu chosen with the arrows, then a number read by scanf, which sees
 // its line with the echo and line editing it always had.
 TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
@@ -178,6 +192,46 @@ TEST_P(KeysFromAPipe, AreItsBytesThenItsEnd) {
     for (const std::string& text : lines_shown(pty.screen())) shown += text + "\n";
     EXPECT_EQ(shown, want) << "from a pipe";
   }
+}
+
+// From a pipe that stays open while a game loops, as a program's output
+// piped in: whether a key waits is what the pipe and stdin's buffer hold
+// now, so the keys come as they are written (each of a write read at once,
+// though the C library read them ahead together), and an empty pipe never
+// stops the loop.
+TEST_P(KeysFromAPipe, HeldOpenGiveEachKeyAsItComesAndNeverBlock) {
+  const programs::Build& b = GetParam();
+  if (b.is_wine()) {
+    GTEST_SKIP() << "Wine cannot look into a pipe made outside it (PeekNamedPipe fails with ERROR_NOT_SUPPORTED), "
+                    "so a program there cannot tell an empty pipe from a byte waiting";
+  }
+  std::vector<std::string> argv = b.is_wine() ? b.argv("teclas") : std::vector<std::string>{TECLAS_PROGRAM};
+  argv.emplace_back("bucle");
+  screen::Options o = b.options(80, 25);
+  if (!b.is_wine()) o.before.clear();
+  o.input = "";
+  o.input_held = true;
+  Pty pty(argv, o);
+  std::vector<std::string> want = {"bucle", "sin tecla"};
+  const auto shows = [&](const char* after) {
+    EXPECT_TRUE(screen::wait_until([&] {
+      pty.pump(std::chrono::milliseconds(0));
+      return lines_shown(pty.screen()) == want;
+    })) << after << ":\n" << pty.screen().dump();
+  };
+  shows("the empty pipe");
+  pty.feed("ab\n");
+  for (const int key : std::vector<int>{'a', 'b', TECLA_ENTER}) want.push_back(line(key));
+  want.push_back("sin tecla");
+  shows("three keys in one write");
+  pty.feed("c");
+  want.push_back(line('c'));
+  want.push_back("sin tecla");
+  shows("a key written later");
+  pty.end_input();
+  EXPECT_EQ(pty.wait_exit(), 0);
+  want.push_back("fin");
+  shows("the end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, KeysFromAPipe, ::testing::ValuesIn(programs::builds()), programs::build_name);

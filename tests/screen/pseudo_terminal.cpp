@@ -36,7 +36,11 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     if (write(input_pipe[1], o.input->data(), o.input->size()) != static_cast<ssize_t>(o.input->size())) {
       throw std::runtime_error("write input");
     }
-    close(input_pipe[1]);
+    if (o.input_held) {
+      input_writer_ = input_pipe[1];
+    } else {
+      close(input_pipe[1]);
+    }
   }
   // Ctrl-S typed before the start: the terminal takes no output until a
   // Ctrl-Q is typed. The line discipline takes typed keys in order, a
@@ -113,6 +117,23 @@ Pty::~Pty() {
   }
   close(master_);
   close(slave_);
+  end_input();
+}
+
+void Pty::feed(const std::string& bytes) {
+  if (input_writer_ < 0) throw std::runtime_error("feed: no input pipe held open");
+  // A program that has ended is a failure to report, not this process's end.
+  struct sigaction ignore {}, was {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &was);
+  const ssize_t n = write(input_writer_, bytes.data(), bytes.size());
+  sigaction(SIGPIPE, &was, nullptr);
+  if (n != static_cast<ssize_t>(bytes.size())) throw std::runtime_error("feed: the program's input is closed");
+}
+
+void Pty::end_input() {
+  if (input_writer_ >= 0) close(input_writer_);
+  input_writer_ = -1;
 }
 
 void Pty::pump(std::chrono::milliseconds wait) {

@@ -23,6 +23,10 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   void type(const std::string& keys);
+  // Standard input's pipe, where the options hold it open: more bytes,
+  // and its end.
+  void feed(const std::string& bytes);
+  void end_input();
   // Reads output until the screen shows `text` (UTF-8) somewhere.
   bool wait_shown(const std::string& text);
   // Until the program sits in a read of the terminal, or in a wait for input
@@ -75,6 +79,7 @@ class Pty {
   std::chrono::steady_clock::time_point exit_time_;
   int master_ = -1;
   int slave_ = -1;
+  int input_writer_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
   int raw_status_ = -1;
