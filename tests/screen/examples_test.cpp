@@ -43,8 +43,8 @@ TEST_P(Examples, TheMenuIsChosenWithTheArrowsThenScanfReadsAName) {
 
 // The game fills a window of 100 x 30 but its last row, whose last cell,
 // written, would scroll a Windows console; it stays still until an
-// arrow: up, from the middle, it meets the frame's top with no food on
-// its way, and ends with no points.
+// arrow: up, from the middle (a row above it first), it meets the frame's
+// top with no food on its way, and ends with no points.
 TEST_P(Examples, TheGameFillsTheWindowAndAnArrowMovesIt) {
   if (GetParam().is_wine()) {
     // The console probe drives it in Wine's console window instead.
@@ -60,9 +60,14 @@ TEST_P(Examples, TheGameFillsTheWindowAndAnArrowMovesIt) {
     }
     EXPECT_EQ(s.cell(50, 15).ch, U'@') << "the head, in the middle\n" << s.dump();
   }
+  const std::size_t typed_at = pty.reads().size();
   pty.type("\x1b[A");
   EXPECT_TRUE(pty.wait_shown("Fin del juego. Puntos: 0")) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
+  // On its way there, the head one row above the middle: up, not down.
+  bool went_up = false;
+  pty.replay_reads(typed_at, [&](const screen::Screen& s, auto) { return !(went_up = s.cell(50, 14).ch == U'@'); });
+  EXPECT_TRUE(went_up) << "the head never at (50, 14) after Up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Examples, ::testing::ValuesIn(programs::builds()), programs::build_name);

@@ -45,6 +45,10 @@ TEST(Screen, ClearedInTheProgramsColoursAndTheSizeAsItIsNow) {
   Pty pty({PANTALLA_PROGRAM, "borrar"}, screen_options());
   ASSERT_TRUE(pty.wait_shown("80x25"));
   EXPECT_EQ(cleared("80x25").differences(pty.screen()), "");
+  // The lines scrolled above the screen are the user's, kept: no erase of
+  // the terminal's scrollback (CSI 3 J), which libvterm, keeping none,
+  // would not show.
+  EXPECT_EQ(pty.transcript().find("\x1b[3J"), std::string::npos) << ::testing::PrintToString(pty.transcript());
   pty.resize(100, 30);
   pty.type("\r");
   EXPECT_TRUE(pty.wait_shown("100x30")) << pty.screen().dump();

@@ -66,4 +66,25 @@ TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
   }
 }
 
+// The keys of signs and accents, which differ by keyboard (VK_OEM_1 to
+// VK_OEM_8 and VK_OEM_102): each makes a character or is a dead key, whose
+// character comes with the key after it. On a Spanish keyboard VK_OEM_1
+// is the dead key for ` and ^, VK_OEM_7 the one for an acute accent, and
+// VK_OEM_102 the one for < and >.
+TEST(KeyEvents, TheSignsKeysAsDeadKeysGiveNothingYet) {
+  struct Oem {
+    const char* name;
+    unsigned virtual_key;
+  } keys[] = {
+      {"VK_OEM_1", 0xBA},     {"VK_OEM_PLUS", 0xBB}, {"VK_OEM_COMMA", 0xBC}, {"VK_OEM_MINUS", 0xBD},
+      {"VK_OEM_PERIOD", 0xBE}, {"VK_OEM_2", 0xBF},   {"VK_OEM_3", 0xC0},     {"VK_OEM_4", 0xDB},
+      {"VK_OEM_5", 0xDC},     {"VK_OEM_6", 0xDD},    {"VK_OEM_7", 0xDE},     {"VK_OEM_8", 0xDF},
+      {"VK_OEM_102", 0xE2},
+  };
+  for (const Oem& k : keys) {
+    EXPECT_EQ(win::event_key(k.virtual_key, 0, true), win::NOTHING) << k.name << " as a dead key";
+    EXPECT_EQ(win::event_key(k.virtual_key, 0xE0, true), win::CHARACTER) << k.name << " with its character";
+  }
+}
+
 }  // namespace
