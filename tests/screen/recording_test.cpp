@@ -15,6 +15,10 @@ namespace {
 
 using screen::Screen;
 
+// Seconds a recording may lag the delays it shows: the program's start, and
+// the recorder's reads.
+constexpr double kSlack = 0.5;
+
 // Every cell, with its colours, then the cursor and the title.
 std::string everything(const Screen& s, int cols, int rows) {
   std::ostringstream out;
@@ -55,8 +59,9 @@ double first_shown(const recording::Cast& cast, Shown shown) {
 }
 
 // loadbar's bar: no cell sooner than the delays before it allow, counted
-// from the start of the recording, and the cells spread as the delays
-// between them are (less one tick, for a first cell read late).
+// from the start of the recording, nor later than those delays and half a
+// second for the program's start and the recorder, and the cells spread as
+// the delays between them are (less one tick, for a first cell read late).
 void bar_at_its_pace(const recording::Cast& cast, const std::vector<std::string>&) {
   using namespace plans::loadbar;
   constexpr double tick = kTick / 1000.0;
@@ -64,12 +69,13 @@ void bar_at_its_pace(const recording::Cast& cast, const std::vector<std::string>
   for (int i = 1; i <= kBarCells; ++i) {
     at.push_back(first_shown(cast, [i](const Screen& s) { return s.cell(i, kBarRow).ch == U'\u2588'; }));
     EXPECT_GE(at.back(), tick * i) << "bar cell " << i << " sooner than its delays";
+    EXPECT_LE(at.back(), tick * i + kSlack) << "bar cell " << i << " later than its delays";
   }
   EXPECT_GE(at.back() - at.front(), tick * (kBarCells - 2)) << "the bar's cells came together";
 }
 
 // caretshow: each answer typed a moment after its pause's caption showed,
-// as a person reads it first.
+// as a person reads it first, and within a few seconds, as one answers.
 void typed_after_each_caption(const recording::Cast& cast, const std::vector<std::string>& answers) {
   std::size_t pause = 0;
   bool first_key = true;
@@ -80,6 +86,7 @@ void typed_after_each_caption(const recording::Cast& cast, const std::vector<std
       const double shown = first_shown(cast, [&](const Screen& s) { return s.contains(caption); });
       ASSERT_GE(shown, 0) << caption;
       EXPECT_GE(e.time - shown, 0.5) << "answer " << pause + 1 << " typed before its caption could be read";
+      EXPECT_LE(e.time - shown, 3.0) << "answer " << pause + 1 << " typed long after its caption";
     }
     first_key = e.data == "\r";
     if (first_key) ++pause;
@@ -89,6 +96,7 @@ void typed_after_each_caption(const recording::Cast& cast, const std::vector<std
 struct Recorded {
   const char* program;
   double least_length;  // seconds the recording must last at least
+  double most_length;   // and at most
   void (*at_its_pace)(const recording::Cast& cast, const std::vector<std::string>& answers);
 };
 
@@ -116,6 +124,7 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
   }
   answers.pop_back();  // what follows the last Enter: nothing
   EXPECT_GE(previous, r.least_length);
+  EXPECT_LE(previous, r.most_length);
   r.at_its_pace(cast, answers);
 
   const programs::Build build = programs::builds().front();
@@ -138,8 +147,10 @@ TEST_P(Recording, PlaysAtThePaceAndEndsOnTheProgramsScreen) {
       << "docs/" << r.program << ".cast is out of date: cmake --build build --target pictures";
 }
 
-// loadbar's bar takes 78 x 80 ms; caretshow waits for three numbers typed.
-const Recorded kRecorded[] = {{"loadbar", 6.24, bar_at_its_pace}, {"caretshow", 2.0, typed_after_each_caption}};
+// loadbar's bar takes 78 x 80 ms, and its start and end a moment; caretshow
+// waits for three numbers typed.
+const Recorded kRecorded[] = {{"loadbar", 6.24, 6.24 + kSlack, bar_at_its_pace},
+                              {"caretshow", 2.0, 10.0, typed_after_each_caption}};
 
 INSTANTIATE_TEST_SUITE_P(Docs, Recording, ::testing::ValuesIn(kRecorded),
                          [](const auto& info) { return std::string(info.param.program); });
