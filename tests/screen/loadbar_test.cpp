@@ -123,9 +123,31 @@ TEST_P(Loadbar, ToAFileWritesItsBytesOnly) {
 }
 
 // To a pipe each bar cell is a write of its own, nothing held back until
-// the end: judged by the writes the program makes, as strace sees them,
-// not by how the pipe is read.
+// the end. When: on a clock of the program's own that moves only when it
+// reads it, each cell is written at the end of its own delay, before the
+// next delay's first reading (a Windows program's clock, under Wine, is
+// out of the stand-in's reach). How: judged by the writes the program
+// makes, as strace sees them, not by how the pipe is read.
 TEST_P(Loadbar, ToAPipeEachCellGoesOutAtOnce) {
+  if (!GetParam().is_wine()) {
+    const screen::TempFile log("stand-in-clock");
+    Options o = GetParam().options(80, 25);
+    screen::use_stand_ins(o, log.path());
+    int status = -1;
+    (void)screen::run_plain(GetParam().argv("loadbar"), "", o, screen::Sink::pipe, &status);
+    EXPECT_EQ(status, 0);
+    long long exit_at = -1;
+    std::vector<long long> cells;  // the stand-in time of each write of a block
+    for (const screen::Written& w : screen::read_stand_in_log(log.path(), &exit_at)) {
+      if (std::count(w.bytes.begin(), w.bytes.end(), static_cast<char>(kBlock)) != 0) cells.push_back(w.at);
+    }
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kBarCells));
+    // The frame takes no reading, and each delay is its first reading and
+    // one a tick: the i-th cell comes after exactly i delays.
+    for (int i = 1; i <= kBarCells; ++i) {
+      EXPECT_EQ(cells[static_cast<std::size_t>(i - 1)], 1 + i * (plans::loadbar::kTick + 1)) << "bar cell " << i;
+    }
+  }
   if (!screen::installed("strace")) GTEST_SKIP() << "strace is not installed";
   int status = -1;
   const std::vector<std::string> writes =

@@ -3,13 +3,13 @@
 // of the run: a reader that is late sees everything later, never sooner.
 // On a stand-in clock that moves only when the program reads it, each wait
 // is exactly the readings it makes, so where the waits fall and how long
-// each is are seen as they are. How close to 80 ms the real gaps come
-// belongs to bench/.
+// each is are seen as they are (and, to a pipe, when each cell goes out:
+// loadbar_test.cpp). How close to 80 ms the real gaps come belongs to
+// bench/.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -104,33 +104,6 @@ TEST(PacingOnItsOwnClock, WaitsOnlyBeforeEachBarCell) {
     before = shown[i];
   }
   EXPECT_EQ(exit_at, shown[kBarCells]) << "the clock was read after the last bar cell";
-}
-
-// To a pipe, each bar cell is written on its own, and before the next
-// delay first reads the clock: nothing is held back while the bar grows.
-TEST(PacingOnItsOwnClock, EachBarCellGoesToAPipeBeforeTheNextWait) {
-  const programs::Build build = programs::builds().front();
-  const screen::TempFile log("stand-in-clock");
-  Options o = build.options(80, 25);
-  screen::use_stand_ins(o, log.path());
-  int status = -1;
-  const std::string out = screen::run_plain(build.argv("loadbar"), "", o, screen::Sink::pipe, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(std::count(out.begin(), out.end(), static_cast<char>(plans::loadbar::kBlock)), kBarCells);
-  long long exit_at = -1;
-  const std::vector<screen::Written> writes = screen::read_stand_in_log(log.path(), &exit_at);
-  std::vector<long long> cells;  // the stand-in time of each write of a block
-  for (const screen::Written& w : writes) {
-    const auto blocks = std::count(w.bytes.begin(), w.bytes.end(), static_cast<char>(plans::loadbar::kBlock));
-    EXPECT_LE(blocks, 1) << "bar cells held back and written together at " << w.at;
-    if (blocks == 1) cells.push_back(w.at);
-  }
-  ASSERT_EQ(cells.size(), static_cast<std::size_t>(kBarCells));
-  // The frame takes no reading; each cell is written at the end of its
-  // own delay, so the i-th comes after exactly i of them.
-  for (int i = 1; i <= kBarCells; ++i) {
-    EXPECT_EQ(cells[static_cast<std::size_t>(i - 1)], 1 + i * (kTick + 1)) << "bar cell " << i;
-  }
 }
 
 }  // namespace
