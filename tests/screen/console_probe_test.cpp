@@ -31,9 +31,12 @@ struct Case {
   Host host;
   const char* program;  // caretshow, loadbar, pantalla, teclas or serpiente, or a program of one's own in INSTALLED_WINDOWS_DIR
   bool own = false;
+  const char* variant = "";  // the probe's own for the program (teclas: linea, 65001), or none
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " in " << c.host.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.program << (*c.variant != '\0' ? std::string(" ") + c.variant : "") << " in " << c.host.name;
+}
 
 // A path as Windows programs under Wine name it: drive Z: is the root.
 std::string windows_path(std::string path) {
@@ -87,8 +90,9 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
     const std::string wine_program = WINE_PROGRAM, runtime = WINE_RUNTIME_DIR, prefix = WINE_WINDOW_PREFIX;
     const std::string command = "LANG=C.UTF-8 WINEDEBUG=-all XDG_RUNTIME_DIR=" + runtime + " WINEPREFIX=" + prefix +
                                 " timeout " + std::to_string(kWholeRun.count()) + " xvfb-run -a -e " + display_log.path() + " sh -c '" + wine_program +
-                                " wineconsole \"$0\" \"$1\" \"$2\"; s=$?; wineserver -w; exit $s' '" + probe + "' '" +
-                                program + "' '" + windows_path(report) + "' >" + run_log.path() + " 2>&1; echo $?";
+                                " wineconsole \"$0\" \"$@\"; s=$?; wineserver -w; exit $s' '" + probe + "' '" +
+                                program + "' '" + windows_path(report) + "'" + (*c.variant != '\0' ? std::string(" ") + c.variant : "") +
+                                " >" + run_log.path() + " 2>&1; echo $?";
     status = std::stoi(screen::shell_output(command));
   } else {
     // A Wine that writes nothing at all to the terminal in 30 s never
@@ -97,7 +101,9 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
     // and said. A probe that started is waited for to the end.
     std::optional<screen::Pty> started;
     for (int attempt = 1;; ++attempt) {
-      started.emplace(std::vector<std::string>{WINE_PROGRAM, probe, program, windows_path(report)}, wine->options(80, 40));
+      std::vector<std::string> argv = {WINE_PROGRAM, probe, program, windows_path(report)};
+      if (*c.variant != '\0') argv.emplace_back(c.variant);
+      started.emplace(argv, wine->options(80, 40));
       status = started->wait_exit(std::chrono::seconds(30));
       started->pump(std::chrono::milliseconds(0));
       if (status != -1 || !started->transcript().empty() || attempt == 2) break;
@@ -136,7 +142,10 @@ std::vector<Case> probe_cases() {
                            Case{kPseudoTerminal, "pantalla"}, Case{kPseudoTerminal, "teclas"},
                            Case{kWindow, "caretshow"},        Case{kWindow, "loadbar"},
                            Case{kWindow, "pantalla"},         Case{kWindow, "teclas"},
-                           Case{kWindow, "serpiente"}};
+                           Case{kWindow, "serpiente"},
+                           Case{kPseudoTerminal, "teclas", false, "65001"},
+                           Case{kPseudoTerminal, "teclas", false, "linea"},
+                           Case{kWindow, "teclas", false, "linea"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {
@@ -154,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, ConsoleProbe, ::testing::ValuesIn(probe_cases(
                            screen::SetUps needs = {info.param.host.window ? "wine_window" : "wine"};
                            if (info.param.own) needs.emplace_back("installed_windows");
                            return screen::declare_row(
-                               cases::name(info.param.program) + (info.param.host.window ? "_window" : "_pty"), needs);
+                               cases::name(info.param.program) +
+                                   (*info.param.variant != '\0' ? std::string("_") + info.param.variant : "") +
+                                   (info.param.host.window ? "_window" : "_pty"),
+                               needs);
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleProbe);
 

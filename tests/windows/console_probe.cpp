@@ -1,7 +1,11 @@
 // The Windows programs judged by the console's own state, not by what a
 // terminal makes of it:
 //
-//   console_probe PROGRAM.exe REPORT
+//   console_probe PROGRAM.exe REPORT [VARIANT]
+//
+// (VARIANT, for teclas: "linea", keys typed during a delay then a line;
+// "65001", the key calls with the output code page UTF-8 and the input's
+// not.)
 //
 // starts PROGRAM in this console (caretshow, loadbar, or else a program of
 // one's own built against the development zip), finds each of caretshow's pauses by its
@@ -208,7 +212,8 @@ void type(const std::wstring& keys) {
       KEY_EVENT_RECORD& k = r[i].Event.KeyEvent;
       k.bKeyDown = i == 0;
       k.wRepeatCount = 1;
-      k.wVirtualKeyCode = c == L'\r' ? VK_RETURN : static_cast<WORD>(c);
+      // A letter's key is its capital's code (VK 'W' for w), a digit's its own.
+      k.wVirtualKeyCode = c == L'\r' ? VK_RETURN : static_cast<WORD>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
       k.uChar.UnicodeChar = c;
     }
     DWORD written = 0;
@@ -385,17 +390,53 @@ INPUT_RECORD key_event(WORD virtual_key, wchar_t character, bool down, WORD repe
   return r;
 }
 
-// The byte that a character is in the console's output code page.
-int output_byte(wchar_t c) {
-  char byte = 0;
-  WideCharToMultiByte(GetConsoleOutputCP(), 0, &c, 1, &byte, 1, nullptr, nullptr);
-  return static_cast<unsigned char>(byte);
+// The keys a character typed is: its bytes in the console's output code
+// page (the one a program's text is in, whatever the input's is), or
+// TECLA_OTRA where that code page has no byte for it.
+std::vector<int> output_keys(wchar_t c) {
+  const UINT code_page = GetConsoleOutputCP();
+  char bytes[8];
+  BOOL defaulted = FALSE;
+  const int n = code_page == CP_UTF8 ? WideCharToMultiByte(CP_UTF8, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr)
+                                     : WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, sizeof bytes,
+                                                           nullptr, &defaulted);
+  if (n <= 0 || defaulted) return {TECLA_OTRA};
+  std::vector<int> keys;
+  for (int i = 0; i < n; ++i) keys.push_back(static_cast<unsigned char>(bytes[i]));
+  return keys;
+}
+
+// Until the program waits in a key call: the console's VT input is off
+// then, so that each key comes as its event, not as a sequence.
+void expect_vt_input_off_while_waiting(const char* when) {
+  const bool off = wait_for([] {
+    DWORD mode = 0;
+    return GetConsoleMode(in, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_INPUT) == 0;
+  });
+  if (!off) fail(std::string("VT input still on while the program waits for a key, ") + when);
+}
+
+// The rows from the first, each without the blanks at its end, against
+// `want`, and the row after them blank.
+void expect_rows(const Buffer& b, int cols, const std::vector<std::string>& want) {
+  for (std::size_t row = 0; row < want.size() + 1; ++row) {
+    std::wstring text = b.text(0, static_cast<int>(row), cols);
+    text.erase(text.find_last_not_of(L' ') + 1);
+    const std::string got = narrow(text);
+    const std::string expected = row < want.size() ? want[row] : "";
+    if (got == expected) continue;
+    std::string what = "row " + std::to_string(row);
+    what.append(" reads \"").append(got).append("\", not \"").append(expected).append("\"");
+    fail(what);
+  }
 }
 
 // The key calls (tests/guest/teclas.c, leer), with the console passing VT
-// input as the probe set it: the events a console reports for each kind
-// of key, releases, keys alone and other events among them, each key read
-// once as its value, and the console's input mode as it was after.
+// input as the probe set it, and off while the program waits for a key:
+// the events a console reports for each kind of key, releases, keys alone
+// and other events among them, each key read once as its value (a
+// character as its bytes in the output code page), and the console's
+// input mode as it was after.
 void teclas(HANDLE process, int cols, DWORD input_mode_before) {
   struct Typed {
     std::vector<INPUT_RECORD> events;
@@ -424,19 +465,22 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
       {{key_event(VK_RETURN, L'\r', true)}, {TECLA_ENTER}},
       {{key_event('X', L'x', true, 3)}, {'x', 'x', 'x'}},  // held down: the console counts its repeats
       {{key_event(VK_OEM_7, 0, true), key_event(VK_OEM_7, 0, false), key_event('A', L'\u00e1', true)},
-       {output_byte(L'\u00e1')}},  // a dead key, then the letter it accents
+       output_keys(L'\u00e1')},  // a dead key, then the letter it accents
       {{key_event(VK_CONTROL, 0, true, 1, LEFT_CTRL_PRESSED),
         key_event(VK_MENU, 0, true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED),
         key_event('2', L'@', true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
        {'@'}},  // AltGr+2 on a Spanish keyboard
       {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event(VK_NUMPAD1, 0, true, 1, LEFT_ALT_PRESSED),
         key_event(VK_NUMPAD1, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_MENU, L'\u00f1', false)},
-       {output_byte(L'\u00f1')}},  // Alt with digits on the keypad
+       output_keys(L'\u00f1')},  // Alt with digits on the keypad
+      {{key_event('E', L'\u20ac', true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
+       output_keys(L'\u20ac')},  // AltGr+E: the euro sign, which 437 and 850 have no byte for
       {{key_event(VK_LWIN, 0, true)}, {TECLA_OTRA}},
       {{key_event(VK_ESCAPE, 0x1b, true)}, {TECLA_ESC}},
       {{key_event('Q', L'q', true)}, {'q'}},
   };
   std::vector<std::string> want;
+  expect_vt_input_off_while_waiting("before the first key");
   for (const Typed& t : typed) {
     DWORD written = 0;
     WriteConsoleInputW(in, t.events.data(), static_cast<DWORD>(t.events.size()), &written);
@@ -445,22 +489,32 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
   if (!ended(process, "the program did not end at q; it shows \"" + narrow(read_buffer().text(0, 0, cols)) + "\"")) {
     return;
   }
-  const Buffer b = read_buffer();
-  for (std::size_t row = 0; row < want.size() + 1; ++row) {
-    std::wstring text = b.text(0, static_cast<int>(row), cols);
-    text.erase(text.find_last_not_of(L' ') + 1);
-    const std::string got = narrow(text);
-    const std::string expected = row < want.size() ? want[row] : "";
-    if (got == expected) continue;
-    std::string what = "row " + std::to_string(row);
-    what.append(" reads \"").append(got).append("\", not \"").append(expected).append("\"");
-    fail(what);
-  }
+  expect_rows(read_buffer(), cols, want);
   DWORD mode = 0;
   GetConsoleMode(in, &mode);
   if (mode != input_mode_before) {
     fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
   }
+}
+
+// A key typed during a delay, then a line (tests/guest/teclas.c, linea):
+// the key is taken at the delay's end, so the line read after it is the
+// one typed for it, echoed by the console, and the key comes at the next
+// key call.
+void linea(HANDLE process, int cols) {
+  if (!wait_for([&] { return read_buffer().text(0, 0, 6) == L"espera"; })) {
+    fail("\"espera\" never shown; row 0 reads \"" + narrow(read_buffer().text(0, 0, cols)) + "\"");
+    return;
+  }
+  type(L"w");
+  if (read_buffer().text(0, 1, 6) == L"linea?") fail("the delay ended before the key was typed: nothing to judge");
+  if (!wait_for([&] { return read_buffer().text(0, 1, 6) == L"linea?"; })) {
+    fail("\"linea?\" never shown; row 1 reads \"" + narrow(read_buffer().text(0, 1, cols)) + "\"");
+    return;
+  }
+  type(L"hola\r");
+  if (!ended(process, "the program did not end after its line")) return;
+  expect_rows(read_buffer(), cols, {"espera", "linea? hola", "linea [hola]", "tecla 119;"});
 }
 
 // The game (examples/serpiente.c): its frame around the window but its
@@ -491,10 +545,11 @@ void serpiente(HANDLE process) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    (void)std::fprintf(stderr, "usage: console_probe PROGRAM.exe REPORT\n");
+  if (argc != 3 && argc != 4) {
+    (void)std::fprintf(stderr, "usage: console_probe PROGRAM.exe REPORT [VARIANT]\n");
     return 2;
   }
+  const std::string variant = argc == 4 ? argv[3] : "";
   report = std::fopen(argv[2], "wb");
   if (report == nullptr) return 2;
   out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -537,11 +592,19 @@ int main(int argc, char** argv) {
     command += " borrar";
   }
   DWORD input_mode = 0;
-  if (program.find("teclas") != std::string::npos) {
-    // A console that passes VT input, as a program may leave it.
+  const bool teclas_linea = program.find("teclas") != std::string::npos && variant == "linea";
+  if (teclas_linea) {
+    command += " linea";
+  } else if (program.find("teclas") != std::string::npos) {
+    // A console that passes VT input, as a program may leave it; with
+    // "65001", one whose output code page is UTF-8 and its input's not.
     GetConsoleMode(in, &input_mode);
     SetConsoleMode(in, input_mode | ENABLE_VIRTUAL_TERMINAL_INPUT);
     GetConsoleMode(in, &input_mode);
+    if (variant == "65001") {
+      SetConsoleOutputCP(CP_UTF8);
+      if (GetConsoleCP() == CP_UTF8) fail("the input code page is UTF-8 too: the two are not set apart");
+    }
     command += " leer";
   }
   STARTUPINFOA startup{};
@@ -556,6 +619,8 @@ int main(int argc, char** argv) {
     caretshow(child.hProcess, size.X, size.Y);
   } else if (program.find("loadbar") != std::string::npos) {
     loadbar(child.hProcess, size.X, size.Y);
+  } else if (teclas_linea) {
+    linea(child.hProcess, size.X);
   } else if (program.find("teclas") != std::string::npos) {
     teclas(child.hProcess, size.X, input_mode);
   } else if (program.find("serpiente") != std::string::npos) {
