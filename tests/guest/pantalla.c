@@ -10,7 +10,15 @@
 #include <string.h>
 
 #ifdef _WIN32
-static long long now_ms(void) { return (long long)GetTickCount64(); }
+#include <windows.h>
+/* The performance counter, as the wait's own clock: Wine's tick count
+ * moves in steps of several milliseconds, and may read a step late. */
+static long long now_ms(void) {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return now.QuadPart * 1000 / frequency.QuadPart;
+}
 static void signals_meanwhile(void) {}
 #else
 #include <signal.h>

@@ -149,24 +149,42 @@ TEST(Screen, SizeOfAFileIsTheClassicWindow) {
   EXPECT_EQ(out, "80x2580x25");
 }
 
-// Whether the program sits in a sleep of the system's.
+// Whether the program sits in a sleep of the system's: a Windows program
+// under Wine, whose Sleep is a select, is a 32-bit process, with the
+// system call numbers of its own ABI.
 bool sleeping(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  char elf[5] = {};
+  std::ifstream(proc + "/exe", std::ios::binary).read(elf, sizeof elf);
   long number = -1;
-  in >> number;
-  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+  std::ifstream(proc + "/syscall") >> number;
+  if (elf[4] == 1) {  // ELFCLASS32: i386's nanosleep, clock_nanosleep (and its time64 form), select and pselect6
+    for (long sleep : {162L, 265L, 407L, 82L, 142L, 308L, 413L}) {
+      if (number == sleep) return true;
+    }
+    return false;
+  }
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep || number == SYS_select || number == SYS_pselect6;
 }
 
 // The text before the wait is on the screen while it sleeps; it sleeps,
 // and it lasts its whole time, though the program's own signal comes
-// every 100 ms.
-TEST(SleepingWait, SendsTheTextBeforeItSleepsAndLastsItsWholeTime) {
-  Pty pty({PANTALLA_PROGRAM, "esperar"}, screen_options());
+// every 100 ms (on POSIX). On Windows too, under Wine, where the program
+// is a process of its own on the terminal.
+class SleepingWait : public ::testing::TestWithParam<programs::Build> {};
+
+TEST_P(SleepingWait, SendsTheTextBeforeItSleepsAndLastsItsWholeTime) {
+  const programs::Build& b = GetParam();
+  std::vector<std::string> argv = b.is_wine() ? b.argv("pantalla") : std::vector<std::string>{PANTALLA_PROGRAM};
+  argv.emplace_back("esperar");
+  Pty pty(argv, b.is_wine() ? b.options(80, 25) : screen_options());
   ASSERT_TRUE(pty.wait_shown("durmiendo"));
   EXPECT_TRUE(screen::wait_until([&] { return sleeping(pty.pid()); }, std::chrono::milliseconds(5)))
       << "in a sleep, not a busy wait";
   EXPECT_TRUE(pty.wait_shown("esperado entero")) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, SleepingWait, ::testing::ValuesIn(programs::builds()), programs::build_name);
 
 }  // namespace
