@@ -11,6 +11,17 @@ namespace screen {
 
 using Clock = std::chrono::steady_clock;
 
+void add_asan_option(Options& o, const std::string& option) {
+  for (std::string& entry : o.env) {
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+      entry += ":" + option;
+      return;
+    }
+  }
+  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
+  o.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + option);
+}
+
 std::vector<std::string> child_env(const Options& o) {
   std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
   const char* home = std::getenv("HOME");  // NOLINT(concurrency-mt-unsafe): one thread

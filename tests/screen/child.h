@@ -40,6 +40,10 @@ struct Options {
 // first.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(50));
 
+// Adds `option` to AddressSanitizer's settings the program gets: the
+// environment's, and those the options already add.
+void add_asan_option(Options& o, const std::string& option);
+
 // The environment a program under test gets: a plain PATH, HOME, TERM and
 // LANG as the options say, the sanitizers' settings, and the options' own
 // entries in place of any of the same name.

@@ -249,7 +249,8 @@ struct Way {
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
 // Built with AddressSanitizer, the program has a SIGSEGV handler of the
-// runtime's own, which the library leaves alone, as any of the program's.
+// runtime's own, which the library leaves alone, as any of the program's:
+// the run asks the runtime for none (handle_segv=0).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnSegvHandler = true;
 #elif defined(__has_feature)
@@ -266,10 +267,11 @@ class WaysOut : public ::testing::TestWithParam<Way> {};
 
 TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
   const Way& w = GetParam();
+  Options o = key_options();
   if (w.signal == SIGSEGV && kOwnSegvHandler) {
-    GTEST_SKIP() << "built with AddressSanitizer, whose own SIGSEGV handler the library leaves in place";
+    screen::add_asan_option(o, "handle_segv=0");
   }
-  Pty pty({TECLAS_PROGRAM, "esperar"}, key_options());
+  Pty pty({TECLAS_PROGRAM, "esperar"}, o);
   const termios before = pty.start_modes();  // read before the program could change them
   ASSERT_TRUE(pty.wait_shown("esperando"));
   ASSERT_TRUE(pty.wait_reading());

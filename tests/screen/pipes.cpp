@@ -111,9 +111,7 @@ std::vector<std::string> writes_to_pipe(const std::vector<std::string>& argv, co
   // a program strace already traces cannot: a sanitized build's leaks are
   // looked for in every other run.
   Options under_strace = options;
-  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
-  under_strace.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                             "detect_leaks=0");
+  add_asan_option(under_strace, "detect_leaks=0");
   (void)run_plain(traced, "", under_strace, Sink::pipe, status);
   std::string stdout_is;
   std::getline(std::ifstream(dir.path() + "/stdout"), stdout_is);

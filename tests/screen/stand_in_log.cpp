@@ -11,9 +11,7 @@ void use_stand_ins(Options& o, const std::string& log) {
   o.env.push_back("LD_PRELOAD=" STAND_INS);
   // The stand-ins come before a sanitizer's run-time, which then must not
   // insist on coming first.
-  const char* asan = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe): one thread
-  o.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                  "verify_asan_link_order=0");
+  add_asan_option(o, "verify_asan_link_order=0");
 }
 
 std::vector<Written> read_stand_in_log(const std::string& path, long long* exit_at,

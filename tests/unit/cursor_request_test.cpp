@@ -3,8 +3,9 @@
 // cursor as a classic window draws it and as a pseudo console's terminal
 // does; at the end, the output mode, the cells and where the cursor
 // stands. Of how it gets there, only what is the contract: a shape is
-// written before the size is set, and the console is read no more than a
-// request needs. The request keeps what it learns of the console for the
+// written before the size is set, the console is read no more than a
+// request needs, and a request the same as the last makes one call, its
+// size's, as every call is a round trip on a pseudo console. The request keeps what it learns of the console for the
 // rest of the run, so each case is a run of its own, in a child process.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 struct Outcome {
   Lines shown;
   std::vector<int> reads;  // the reads of the console each request made
+  std::vector<int> calls;  // and its calls of every kind
   Lines order;             // each request's changes: S a shape written, Z a size set
   std::string results;
   Left left;
@@ -73,10 +75,12 @@ Outcome run(const Case& c) {
     std::string results;
     for (const CONSOLE_CURSOR_INFO& request : c.requests) {
       console.reads = 0;
+      console.calls = 0;
       console.changes.clear();
       results += set_cursor_info(nullptr, &request) ? 'T' : 'F';
       report += "shown " + fake_windows::window_cursor() + " | " + fake_windows::terminal_cursor() + "\n";
       report += "reads " + std::to_string(console.reads) + "\n";
+      report += "calls " + std::to_string(console.calls) + "\n";
       report += "order " + console.changes + "\n";
     }
     report += "results " + results + "\n";
@@ -100,6 +104,7 @@ Outcome run(const Case& c) {
     const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
     if (tag == "shown") r.shown.push_back(value);
     if (tag == "reads") r.reads.push_back(std::stoi(value));
+    if (tag == "calls") r.calls.push_back(std::stoi(value));
     if (tag == "order") r.order.push_back(value);
     if (tag == "results") r.results = value;
     if (tag == "mode") r.left.mode = static_cast<unsigned>(std::stoul(value));
@@ -111,10 +116,15 @@ Outcome run(const Case& c) {
 
 // The reads a request may make: the first learns the console (its mode,
 // where the cursor stands, the row to the shape's last cell, whether the
-// shape moved it, the size); a later one needs at most where the cursor
-// stands, the row, and the size.
+// shape moved it, the size); a later one, where the console prints shapes,
+// where the cursor stands and the row, to put them back, and none where it
+// shows them or takes no VT.
 constexpr int kFirstRequestReads = 5;
-constexpr int kLaterRequestReads = 3;
+int later_request_reads(const Case& c) { return c.takes_vt && c.prints_vt ? 2 : 0; }
+
+bool same_request(const CONSOLE_CURSOR_INFO& a, const CONSOLE_CURSOR_INFO& b) {
+  return a.dwSize == b.dwSize && a.bVisible == b.bVisible;
+}
 
 class CursorRequest : public ::testing::TestWithParam<Case> {};
 
@@ -127,7 +137,10 @@ TEST_P(CursorRequest, ShowsWhatWasAskedAndLeavesTheRestAsItWas) {
                             << ", cursor in place " << r.left.cursor_in_place;
   ASSERT_EQ(r.reads.size(), c.requests.size());
   for (std::size_t i = 0; i < r.reads.size(); ++i) {
-    EXPECT_LE(r.reads[i], i == 0 ? kFirstRequestReads : kLaterRequestReads) << "request " << i + 1;
+    EXPECT_LE(r.reads[i], i == 0 ? kFirstRequestReads : later_request_reads(c)) << "request " << i + 1;
+    if (i > 0 && same_request(c.requests[i], c.requests[i - 1]) && c.results[i] == 'T') {
+      EXPECT_EQ(r.calls[i], 1) << "request " << i + 1 << ", the same as the last: its size's call alone";
+    }
     // A size set before the shape would leave a classic window showing the shape.
     EXPECT_EQ(r.order[i].find("ZS"), std::string::npos) << "request " << i + 1 << ": " << r.order[i];
   }
@@ -154,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"70 shown | own shown", "10 shown | own shown"}, "TT"},
         Case{"a console that prints VT: its cells and cursor put back", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true,
              true, -1, {"70 shown | own shown", "10 shown | own shown"}, "TT"},
+        // A program that asks for the cursor it has, each time round a loop.
+        Case{"the same request again, where VT shows", {25, TRUE}, {{70, TRUE}, {70, TRUE}, {70, TRUE}}, true, false,
+             -1, {"70 shown | block shown", "70 shown | block shown", "70 shown | block shown"}, "TTT"},
+        Case{"the same request again, where VT prints", {25, TRUE}, {{10, TRUE}, {10, TRUE}}, true, true, -1,
+             {"10 shown | own shown", "10 shown | own shown"}, "TT"},
         // Cells that cannot be read cannot be put back: no shape goes there,
         // and the cursor stays where the program put it.
         Case{"the cells cannot be read at the first request", {25, TRUE}, {{70, TRUE}, {10, TRUE}}, true, true, 0,
