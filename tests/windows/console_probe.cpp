@@ -518,8 +518,9 @@ void linea(HANDLE process, int cols) {
 }
 
 // The game (examples/serpiente.c): its frame around the window but its
-// last row, then Up, which takes the snake into the frame's top, and the
-// game's end, with no points.
+// last row, then Up, which takes the snake's head up its column from the
+// middle (never below it) into the frame's top, and the game's end, with
+// no points.
 void serpiente(HANDLE process) {
   const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   const int cols = info.srWindow.Right - info.srWindow.Left + 1;
@@ -535,6 +536,18 @@ void serpiente(HANDLE process) {
   const INPUT_RECORD up[] = {key_event(VK_UP, 0, true), key_event(VK_UP, 0, false)};
   DWORD written = 0;
   WriteConsoleInputW(in, up, 2, &written);
+  // The head's way, seen until the end: rows above the middle, none below.
+  const int middle_col = cols / 2, middle_row = rows / 2;
+  bool above = false, below = false;
+  for (int i = 0; i < 20000 && WaitForSingleObject(process, 5) == WAIT_TIMEOUT; ++i) {  // 100 s at most, as ended()
+    const Buffer now = read_buffer();
+    for (int row = 2; row < rows - 2 && now.rows >= rows && now.cols > middle_col; ++row) {
+      if (row == middle_row || now.at(middle_col, row).Char.UnicodeChar != L'@') continue;
+      (row < middle_row ? above : below) = true;
+    }
+  }
+  if (!above || below) fail(std::string("after Up the head was seen ") + (above ? "above" : "never above") +
+                            " the middle, and " + (below ? "below it" : "never below it"));
   if (!ended(process, "the game did not end")) return;
   const std::wstring end = L"Fin del juego. Puntos: 0";
   if (read_buffer().text(0, 0, static_cast<int>(end.size())) != end) {
