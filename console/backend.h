@@ -1,8 +1,8 @@
 // The seam: every service that a backend provides to the helpers and to
 // the programs, a line each on what it must do. The helpers (cursor.cpp,
-// color.cpp, delay.cpp, output.cpp) are written once against it, by the
-// Windows console's names; the build picks the one backend that carries it
-// out:
+// color.cpp, delay.cpp, screen.cpp, key_calls.cpp) are written once
+// against it, by the Windows console's names; the build picks the one
+// backend that carries it out:
 //
 //   posix/         control sequences on the terminal at standard output
 //   windows/       the console's own functions and msvcrt
@@ -11,12 +11,12 @@
 // Besides these, each backend defines the public calls of
 // <consola/console.h> that are its own: consola_restablecer, and, off
 // Windows (where they are the console's), SetConsoleTitleA,
-// SetConsoleOutputCP and GetConsoleOutputCP; and the key calls
-// tecla_leer and tecla_pulsada.
+// SetConsoleOutputCP and GetConsoleOutputCP.
 #pragma once
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include <consola/console.h>  // on Windows, <windows.h>
@@ -96,10 +96,41 @@ COORD window_size();
 // costs no system call.
 void flush_stdout();
 
-// While the library waits (delay), keys typed are the library's, unechoed,
-// once key calls have begun (tecla_leer, tecla_pulsada): true as the wait
-// begins, false as it ends.
+// Makes the keys typed during a wait (delay, consola_esperar) the
+// library's, unechoed, once key calls have begun (tecla_leer,
+// tecla_pulsada): true as the wait begins, false as it ends. Written once,
+// in key_calls.cpp, over the key source below.
 void keys_in_wait(bool waiting);
+
+// The key source: standard input as the key calls read it.
+namespace keys {
+
+// Tells whether standard input is the console the keys are typed at;
+// otherwise it is a file or a pipe, whose bytes are the keys, read through
+// crt::standard_input().
+bool from_console();
+// Switches the console to the mode a key read needs (no echo, no line
+// editing, each key as it comes; VT input off): true where it switched
+// anything, which leave_key_mode gives back.
+bool enter_key_mode();
+// Gives the program's mode back, taking first what was typed meanwhile
+// where the program's mode would echo it.
+void leave_key_mode();
+// Waits for the next key and gives it; TECLA_FIN_DE_ENTRADA once the
+// console has gone.
+int next_key();
+// Tells, without waiting, whether a key, or the console's end, waits; a
+// report that gives no key (a focus or mouse report) is none.
+bool key_waiting();
+// Tells whether a byte, or the end, waits in standard input's file or
+// pipe, or in the C library's buffer of it.
+bool stream_byte_waiting();
+// Around a wait once key calls have begun: the mode the keys typed during
+// it need, and, as it ends, those keys taken as the library's.
+void wait_begins();
+void wait_ends();
+
+}  // namespace keys
 
 // The C runtime's services that the helpers and the programs write and
 // wait with, as each backend provides them. Each write is at the console
@@ -111,6 +142,7 @@ namespace crt {
 int puts(const char* text);  // text and one line end
 int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
 int putchar(int byte);        // one byte
+std::FILE* standard_input();  // the C runtime's stdin, which the program's own reads use
 std::clock_t clock();         // milliseconds since the process started
 void sleep(int ms);           // returns once at least ms milliseconds have passed on the monotonic clock
 

@@ -16,8 +16,9 @@
 // are switched only in the foreground, so no switch stops a program run
 // in the background. A handler of the program's own stays its own.
 //
-// From a file or a pipe, keys are the bytes of the C library's stdin, so
-// that no byte is taken from a scanf before or after.
+// From a file or a pipe, keys are the bytes of the C library's stdin
+// (key_calls.cpp): whether one waits is asked of its buffer, then of the
+// descriptor.
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -50,8 +51,6 @@ struct Pending {
   bool ended = false;  // the terminal has gone: no byte will come
 };
 Pending pending;
-
-bool keys_begun = false;
 
 // The program's modes, while the library's are in force; and the library's.
 termios program_modes;
@@ -163,9 +162,8 @@ void drop_reports() {
   }
 }
 
-// The next key from the terminal, waiting for one where `wait`; 0 where
-// `wait` is false and none is complete.
-int terminal_key(bool wait) {
+// Waits for the next key from the terminal.
+int terminal_key() {
   for (;;) {
     const long long now = monotonic_ms();
     const vt::KeyRead read = decode_pending(pending.ended || vt::quiet_since(now, pending.last_ms));
@@ -175,7 +173,6 @@ int terminal_key(bool wait) {
       return read.key;
     }
     if (pending.ended) return TECLA_FIN_DE_ENTRADA;
-    if (!wait) return 0;
     // A sequence begun waits only until the terminal has been quiet for
     // ESC_WAIT_MS since its last byte; nothing begun waits for a key.
     const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - (now - pending.last_ms));
@@ -185,47 +182,41 @@ int terminal_key(bool wait) {
 
 }  // namespace
 
-void keys_in_wait(bool waiting) {
-  if (!keys_begun) return;
-  if (waiting) {
-    (void)enter_library_mode();
-  } else if (in_library_mode != 0) {
-    leave_library_mode();
-  }
-}
+namespace keys {
 
-}  // namespace consola
+bool from_console() { return isatty(STDIN_FILENO) == 1; }
 
-using namespace consola;
+bool enter_key_mode() { return enter_library_mode(); }
 
-extern "C" int tecla_leer(void) {
-  flush_stdout();
-  keys_begun = true;
-  if (isatty(STDIN_FILENO) != 1) return stream_key(std::getc(stdin));
-  const bool switched = enter_library_mode();
-  const int key = terminal_key(true);
-  if (switched) leave_library_mode();
-  return key;
-}
+void leave_key_mode() { leave_library_mode(); }
 
-extern "C" int tecla_pulsada(void) {
-  flush_stdout();
-  keys_begun = true;
-  if (isatty(STDIN_FILENO) != 1) {
-    // A byte waiting is put back for the read after, as stdio keeps one.
-    if (stream_buffer_holds_bytes(stdin)) return 1;
-    if (!wait_ready(STDIN_FILENO, false, 0)) return 0;
-    const int byte = std::getc(stdin);
-    if (byte != EOF) (void)std::ungetc(byte, stdin);
-    return 1;
-  }
+int next_key() { return terminal_key(); }
+
+bool key_waiting() {
   // What is pending first, then what the terminal holds now.
   for (bool asked = false;; asked = true) {
     drop_reports();
-    if (pending.size != 0 || pending.ended) return 1;
-    if (asked) return 0;
-    const bool switched = enter_library_mode();
+    if (pending.size != 0 || pending.ended) return true;
+    if (asked) return false;
     (void)read_available();
-    if (switched) leave_library_mode();
   }
 }
+
+bool stream_byte_waiting() {
+  // A byte waiting is put back for the read after, as stdio keeps one.
+  if (stream_buffer_holds_bytes(stdin)) return true;
+  if (!wait_ready(STDIN_FILENO, false, 0)) return false;
+  const int byte = std::getc(stdin);
+  if (byte != EOF) (void)std::ungetc(byte, stdin);
+  return true;
+}
+
+void wait_begins() { (void)enter_library_mode(); }
+
+void wait_ends() {
+  if (in_library_mode != 0) leave_library_mode();
+}
+
+}  // namespace keys
+
+}  // namespace consola

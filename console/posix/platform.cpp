@@ -302,6 +302,8 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
 
 namespace crt {
 
+std::FILE* standard_input() { return stdin; }
+
 int puts(const char* text) {
   send_text(text, "\n");
   return 0;

@@ -16,8 +16,9 @@
 // host gives the keys themselves, and put back as it was after the call
 // (and before a Ctrl+C or a closed window ends the program).
 //
-// From a file or a pipe, keys are the bytes of the C runtime's stdin, so
-// that no byte is taken from a scanf before or after.
+// From a file or a pipe, keys are the bytes of the C runtime's stdin
+// (key_calls.cpp): whether one waits is asked of its buffer, then of the
+// pipe.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -32,10 +33,6 @@
 namespace consola {
 
 namespace {
-
-std::FILE* standard_input() { return &_iob[0]; }
-
-bool keys_begun = false;
 
 // Keys taken from the console and not yet given, in order: values, and
 // the bytes of a character that takes several (UTF-8).
@@ -158,7 +155,7 @@ void vt_input_back() {
 
 // Whether a byte, or the end, waits in a file or a pipe at standard input.
 bool stream_waiting() {
-  if (standard_input()->_cnt > 0) return true;  // in stdin's buffer already
+  if (crt::standard_input()->_cnt > 0) return true;  // in stdin's buffer already
   HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
   if (GetFileType(h) != FILE_TYPE_PIPE) return true;  // a file, or NUL: a byte or the end at once
   DWORD available = 0;
@@ -169,10 +166,43 @@ bool stream_waiting() {
   return available > 0;
 }
 
+// The console's input handle for the key call under way.
+HANDLE reading = nullptr;
+
 }  // namespace
 
-void keys_in_wait(bool waiting) {
-  if (!keys_begun || waiting) return;
+namespace keys {
+
+bool from_console() {
+  reading = console_input();
+  return reading != nullptr;
+}
+
+bool enter_key_mode() {
+  vt_input_off(reading);
+  return switched_input != nullptr;
+}
+
+void leave_key_mode() { vt_input_back(); }
+
+int next_key() {
+  bool readable = true;
+  while (readable && queue.count == 0) readable = take_events(reading, true);
+  return queue.count != 0 ? queue.pop() : TECLA_FIN_DE_ENTRADA;
+}
+
+bool key_waiting() {
+  if (queue.count == 0) take_events(reading, false);
+  return queue.count != 0;
+}
+
+bool stream_byte_waiting() { return stream_waiting(); }
+
+// The console echoes nothing that no line read takes: the keys typed
+// during a wait are taken as it ends, with VT input off.
+void wait_begins() {}
+
+void wait_ends() {
   if (HANDLE in = console_input()) {
     vt_input_off(in);
     take_events(in, false);
@@ -180,31 +210,6 @@ void keys_in_wait(bool waiting) {
   }
 }
 
+}  // namespace keys
+
 }  // namespace consola
-
-using namespace consola;
-
-extern "C" int tecla_leer(void) {
-  flush_stdout();
-  keys_begun = true;
-  if (queue.count != 0) return queue.pop();
-  HANDLE in = console_input();
-  if (in == nullptr) return stream_key(std::getc(standard_input()));
-  vt_input_off(in);
-  bool readable = true;
-  while (readable && queue.count == 0) readable = take_events(in, true);
-  vt_input_back();
-  return queue.count != 0 ? queue.pop() : TECLA_FIN_DE_ENTRADA;
-}
-
-extern "C" int tecla_pulsada(void) {
-  flush_stdout();
-  keys_begun = true;
-  if (queue.count != 0) return 1;
-  HANDLE in = console_input();
-  if (in == nullptr) return stream_waiting() ? 1 : 0;
-  vt_input_off(in);
-  take_events(in, false);
-  vt_input_back();
-  return queue.count != 0 ? 1 : 0;
-}

@@ -37,7 +37,6 @@ namespace consola {
 
 namespace {
 
-std::FILE* standard_input() { return &_iob[0]; }
 std::FILE* standard_output() { return &_iob[1]; }
 
 // What the console had when the program started, read before main runs
@@ -119,6 +118,8 @@ COORD window_size() {
 }
 
 namespace crt {
+
+std::FILE* standard_input() { return &_iob[0]; }
 
 int puts(const char* text) {
   if (HANDLE console = console_output()) {

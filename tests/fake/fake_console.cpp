@@ -13,6 +13,7 @@ std::clock_t clock_step = 1;
 int clock_readings = 0;
 consola::COORD window{80, 25};
 long long slept_ms = 0;
+KeySource key_source;
 
 void PrintTo(const Screen& s, std::ostream* os) {
   *os << "cell (" << s.x << ", " << s.y << "), cursor " << s.cursor_size << (s.cursor_shown ? " shown" : " hidden")
@@ -48,6 +49,8 @@ void reset() {
   handles_given = 0;
   last_handle_used = false;
   stdout_sent = false;
+  if (key_source.stream != nullptr) (void)std::fclose(key_source.stream);
+  key_source = KeySource{};
 }
 
 }  // namespace fake
@@ -91,7 +94,57 @@ COORD window_size() { return fake::window; }
 
 void flush_stdout() { fake::stdout_sent = true; }
 
-void keys_in_wait(bool) {}
+namespace keys {
+
+using fake::key_source;
+
+bool from_console() { return key_source.console; }
+
+bool enter_key_mode() {
+  key_source.log += 'E';
+  if (!key_source.switchable) return false;
+  key_source.key_mode = true;
+  return true;
+}
+
+void leave_key_mode() {
+  key_source.log += 'L';
+  key_source.key_mode = false;
+}
+
+int next_key() {
+  key_source.log += 'N';
+  key_source.read_in_key_mode = key_source.read_in_key_mode && key_source.key_mode;
+  if (key_source.keys.empty()) return TECLA_FIN_DE_ENTRADA;
+  const int key = key_source.keys.front();
+  key_source.keys.pop_front();
+  return key;
+}
+
+bool key_waiting() {
+  key_source.log += 'K';
+  key_source.read_in_key_mode = key_source.read_in_key_mode && key_source.key_mode;
+  return !key_source.keys.empty();
+}
+
+bool stream_byte_waiting() {
+  key_source.log += 'S';
+  return key_source.stream_waiting;
+}
+
+void wait_begins() {
+  key_source.log += 'B';
+  if (key_source.switchable) key_source.key_mode = true;
+}
+
+void wait_ends() {
+  key_source.log += 'W';
+  key_source.key_mode = false;
+}
+
+}  // namespace keys
+
+std::FILE* crt::standard_input() { return fake::key_source.stream != nullptr ? fake::key_source.stream : stdin; }
 
 void crt::sleep(int ms) { fake::slept_ms += ms; }
 

@@ -2,8 +2,11 @@
 // keeps what it was last asked, and a clock that the test winds.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
+#include <deque>
 #include <ostream>
+#include <string>
 
 #include "backend.h"
 
@@ -40,6 +43,22 @@ extern int clock_readings;
 // The window's size, as window_size reads it; the sleeps asked, in all.
 extern consola::COORD window;
 extern long long slept_ms;
+
+// The key source: a console that gives the keys scripted for it, or a
+// file or a pipe; and what the key calls asked of it, a letter a call:
+// E the key mode entered, L left, N a key read, K whether one waits asked,
+// B a wait begun, W a wait ended, S whether a stream byte waits asked.
+struct KeySource {
+  bool console = true;         // false: standard input is `stream`
+  bool switchable = true;      // false: the mode cannot be switched (a job in the background)
+  std::deque<int> keys;        // at the console, in order
+  bool stream_waiting = false; // what a stream answers when asked whether a byte waits
+  std::FILE* stream = nullptr; // its bytes
+  bool key_mode = false;       // whether the key mode is in force now
+  bool read_in_key_mode = true;  // whether every key read, or asked for, had it in force
+  std::string log;
+};
+extern KeySource key_source;
 
 void reset();
 

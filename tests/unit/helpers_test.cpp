@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "case_name.h"
 #include <consola/console.h>
@@ -127,6 +133,102 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
   SetColorAndBackground(1, 2);
   EXPECT_EQ(ForgC, -1);
   EXPECT_EQ(BackC, 300);
+}
+
+// The key calls over the key source: what each asks of it, in which mode,
+// and which mode is in force after each call, the program's (.) or the
+// key mode (k). A stream's bytes are read as keys, and no mode is switched
+// for them; the waits take keys only once a key call has been made.
+enum class Call { leer, pulsada, delay, esperar };
+
+struct KeyCase {
+  const char* name;
+  std::function<void(fake::KeySource&)> source;
+  std::vector<Call> calls;
+  std::vector<int> results;  // each key call's (a wait's: 0)
+  std::string modes;         // after each call
+  std::string asked;         // of the source, in order
+  bool read_in_key_mode = true;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyCalls : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override { fake::reset(); }
+  void TearDown() override { fake::reset(); }
+};
+
+TEST_P(KeyCalls, AskTheSourceInTheKeyModeAndGiveTheProgramsBack) {
+  const KeyCase& c = GetParam();
+  c.source(fake::key_source);
+  std::vector<int> results;
+  std::string modes;
+  for (const Call call : c.calls) {
+    const int before = fake::requests;
+    switch (call) {
+      case Call::leer: results.push_back(tecla_leer()); break;
+      case Call::pulsada: results.push_back(tecla_pulsada()); break;
+      case Call::delay: delay(0); results.push_back(0); break;
+      case Call::esperar: consola_esperar(5); results.push_back(0); break;
+    }
+    EXPECT_EQ(fake::requests, before) << "a key call makes no console request";
+    modes += fake::key_source.key_mode ? 'k' : '.';
+  }
+  EXPECT_EQ(results, c.results);
+  EXPECT_EQ(modes, c.modes) << "the mode in force after each call";
+  EXPECT_EQ(fake::key_source.log, c.asked);
+  EXPECT_EQ(fake::key_source.read_in_key_mode, c.read_in_key_mode);
+}
+
+// A stream holding `bytes`, and whether a byte is said to wait.
+std::function<void(fake::KeySource&)> stream(const char* bytes, bool waiting) {
+  return [bytes, waiting](fake::KeySource& s) {
+    s.console = false;
+    s.stream_waiting = waiting;
+    s.stream = fmemopen(const_cast<char*>(bytes), std::strlen(bytes), "r");
+  };
+}
+
+std::function<void(fake::KeySource&)> console(std::deque<int> keys, bool switchable = true) {
+  return [keys, switchable](fake::KeySource& s) {
+    s.keys = keys;
+    s.switchable = switchable;
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCalls,
+    ::testing::Values(
+        KeyCase{"a key read at the console", console({'a'}), {Call::leer}, {'a'}, ".", "ENL"},
+        KeyCase{"none waiting at the console", console({}), {Call::pulsada}, {0}, ".", "EKL"},
+        KeyCase{"one waiting, then read", console({TECLA_ARRIBA}), {Call::pulsada, Call::leer}, {1, TECLA_ARRIBA}, "..",
+                "EKLENL"},
+        KeyCase{"the console gone: its end", console({}), {Call::leer}, {TECLA_FIN_DE_ENTRADA}, ".", "ENL"},
+        KeyCase{"a mode that cannot be switched (a job in the background)", console({}, false), {Call::pulsada}, {0}, ".",
+                "EK", false},
+        KeyCase{"a stream's bytes, with no mode switched", stream("x\n", true), {Call::pulsada, Call::leer, Call::leer, Call::leer},
+                {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S"},
+        KeyCase{"a stream with nothing waiting", stream("", false), {Call::pulsada}, {0}, ".", "S"},
+        KeyCase{"waits after a key call take the keys typed", console({}), {Call::pulsada, Call::delay, Call::esperar}, {0, 0, 0},
+                "...", "EKLBWBW"},
+        KeyCase{"waits after a stream's key call ask its source too", stream("y", true), {Call::leer, Call::delay}, {'y', 0},
+                "..", "BW"}),
+    cases::ByName{});
+
+// Before any key call, the waits take no keys, so a line typed during one
+// stays the program's: in a process of its own, where none has been made.
+TEST(KeyCalls, WaitsBeforeAnyKeyCallLeaveTheKeysAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a copy of this one
+  EXPECT_EXIT(
+      {
+        fake::reset();
+        fake::key_source.keys = {'a'};
+        delay(0);
+        consola_esperar(5);
+        std::_Exit(fake::key_source.log.empty() && fake::key_source.keys.size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 struct DelayCase {
