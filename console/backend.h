@@ -9,9 +9,8 @@
 //   tests/fake/    a console that keeps what it is asked (the helpers' tests)
 //
 // Besides these, each backend defines the public calls of
-// <consola/console.h> that are its own: consola_restablecer, and, off
-// Windows (where they are the console's), SetConsoleTitleA,
-// SetConsoleOutputCP and GetConsoleOutputCP.
+// <consola/console.h> that are its own: off Windows (where they are the
+// console's), SetConsoleTitleA, SetConsoleOutputCP and GetConsoleOutputCP.
 #pragma once
 
 #include <cstdarg>
@@ -84,6 +83,10 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info);
 // Clears the screen as cls does: every cell blank in the attribute of the
 // text written next, and the next character at (0, 0).
 BOOL clear_screen(HANDLE console);
+
+// Gives the console back what it had before the program's requests: its
+// own colours, its own cursor, shown, and its own title.
+void restore_console();
 
 // The size in cells of the window that standard output shows, read at
 // the call: X columns, Y rows; 0 in both where it cannot be known.

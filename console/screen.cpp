@@ -12,6 +12,11 @@ constexpr SHORT DEFAULT_ROWS = 25;
 
 }  // namespace
 
+void consola_restablecer(void) {
+  flush_stdout();
+  restore_console();
+}
+
 void pantalla_borrar(void) {
   flush_stdout();
   clear_screen(GetStdHandle(STD_OUTPUT_HANDLE));

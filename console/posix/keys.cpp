@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include <algorithm>
+#include <span>
 
 #include <consola/console.h>
 
@@ -52,6 +53,30 @@ int final_key(char final) {
     case 'I': case 'O': return NO_KEY;  // CSI I, CSI O: focus in, out
     default: return TECLA_OTRA;
   }
+}
+
+// A sequence a kind of terminal sends for a key, read before the grammar.
+struct KeySequence {
+  std::string_view bytes;
+  int key;  // a TECLA_ value of <consola/console.h>
+};
+
+// rxvt's Shift and Ctrl arrows; the Linux console's F1 to F5.
+constexpr KeySequence RXVT_KEYS[] = {
+    {"\x1b[a", TECLA_ARRIBA}, {"\x1b[b", TECLA_ABAJO}, {"\x1b[c", TECLA_DERECHA}, {"\x1b[d", TECLA_IZQUIERDA},
+    {"\x1bOa", TECLA_ARRIBA}, {"\x1bOb", TECLA_ABAJO}, {"\x1bOc", TECLA_DERECHA}, {"\x1bOd", TECLA_IZQUIERDA},
+};
+constexpr KeySequence LINUX_KEYS[] = {
+    {"\x1b[[A", TECLA_F1}, {"\x1b[[B", TECLA_F2}, {"\x1b[[C", TECLA_F3}, {"\x1b[[D", TECLA_F4}, {"\x1b[[E", TECLA_F5},
+};
+
+std::span<const KeySequence> own_keys(OwnKeys keys) {
+  switch (keys) {
+    case OwnKeys::rxvt_keys: return RXVT_KEYS;
+    case OwnKeys::linux_keys: return LINUX_KEYS;
+    case OwnKeys::no_keys: break;
+  }
+  return {};
 }
 
 bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
@@ -123,7 +148,7 @@ KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsig
   if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);
   // The kind's own sequences come before the grammar: the Linux console's
   // F1 to F5 are ESC [ [ A to E, where CSI would end at the second [.
-  for (const KeySequence& s : from.kind->keys) {
+  for (const KeySequence& s : own_keys(from.kind->keys)) {
     if (begins(bytes, s.bytes)) return KeyRead{s.key, s.bytes.size()};
     if (!quiet && begins(s.bytes, bytes)) return KeyRead{0, 0};
   }

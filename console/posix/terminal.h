@@ -1,7 +1,14 @@
 // What the POSIX backend's files share: standard output as probed once,
-// and waiting on a descriptor.
+// waiting on a descriptor, the monotonic clock (terminal.cpp); and the one
+// writer to standard output (writer.cpp).
 #pragma once
 
+#include <signal.h>
+
+#include <cstddef>
+#include <string_view>
+
+#include "text.h"
 #include "vt.h"
 
 namespace consola {
@@ -15,7 +22,49 @@ const vt::Output& output();
 // stay as they are.
 bool wait_ready(int fd, bool for_writing, int timeout_ms = -1);
 
-// Milliseconds on the monotonic clock.
-long long monotonic_ms();
+// The monotonic clock, in nanoseconds and in whole milliseconds.
+long long monotonic_ns();
+inline long long monotonic_ms() { return monotonic_ns() / 1000000; }
+
+// What text leaves for the text after it, the requests' as much as the
+// text's: the attribute last applied (a block drawn in reverse video puts
+// it back), the output code page, and a UTF-8 character begun.
+extern vt::TextState text_state;
+
+// Bytes gathered in a buffer of fixed size (the heap stays out of it) and
+// written as one write where they fit; `reader_there` false once a write
+// found the reader gone.
+struct Sink {
+  char buffer[4096];
+  std::size_t used = 0;
+  bool reader_there = true;
+  void put(std::string_view bytes);
+  bool finish();  // writes what is left; whether the reader was there throughout
+};
+
+// Around a call's writes: a pipe whose reader has gone must not kill the
+// program, nor may the program's own disposition of SIGPIPE change.
+struct PipeGuard {
+  bool on = false;
+  bool was_pending = false;
+  sigset_t mask;
+};
+PipeGuard guard_pipe();
+void end_guard(const PipeGuard& guard, bool reader_there);
+
+// Runs `build`, which puts a call's bytes into the sink it is given, and
+// sends them under one guard, in as few writes as fit.
+template <class Build>
+void send_built(Build build) {
+  const PipeGuard guard = guard_pipe();
+  Sink sink;
+  build(sink);
+  end_guard(guard, sink.finish());
+}
+
+// One request's bytes.
+void send(std::string_view bytes);
+// The text of one call, and its line end, as the terminal shows it.
+void send_text(std::string_view text, std::string_view line_end = {});
 
 }  // namespace consola

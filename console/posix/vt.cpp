@@ -29,17 +29,6 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
 
-// The keys that a kind sends of its own, beyond the grammar: rxvt's
-// (xterm-compatible by TERM) Shift and Ctrl arrows, the Linux console's
-// F1 to F5.
-constexpr KeySequence RXVT_KEYS[] = {
-    {"\x1b[a", TECLA_ARRIBA}, {"\x1b[b", TECLA_ABAJO}, {"\x1b[c", TECLA_DERECHA}, {"\x1b[d", TECLA_IZQUIERDA},
-    {"\x1bOa", TECLA_ARRIBA}, {"\x1bOb", TECLA_ABAJO}, {"\x1bOc", TECLA_DERECHA}, {"\x1bOd", TECLA_IZQUIERDA},
-};
-constexpr KeySequence LINUX_KEYS[] = {
-    {"\x1b[[A", TECLA_F1}, {"\x1b[[B", TECLA_F2}, {"\x1b[[C", TECLA_F3}, {"\x1b[[D", TECLA_F4}, {"\x1b[[E", TECLA_F5},
-};
-
 // The kinds of terminal, a row each, in the order docs/terminals.md has
 // them. The first is the default: xterm, tmux, libvterm, rxvt, VTE, and
 // any TERM not named below. The last takes no requests: a file, a pipe, a
@@ -48,6 +37,7 @@ using enum CursorSize;
 using enum Colours;
 using enum LineSet;
 using enum GlyphRule;
+using enum OwnKeys;
 constexpr bool on = true;
 constexpr bool off = false;
 constexpr Kind KINDS[] = {
@@ -55,14 +45,14 @@ constexpr Kind KINDS[] = {
     // the current background; GNU screen (unless told defbce on) and
     // Emacs in their own; the monochrome kinds have no background to keep.
     //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  glyphs      own keys
-    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       RXVT_KEYS},
-    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       {}},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  LINUX_KEYS},
-    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       {}},
-    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  codeset,       {}},
+    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       rxvt_keys},
+    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       no_keys},
+    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  linux_keys},
+    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       no_keys},
+    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  codeset,       no_keys},
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  codeset,       {}},
-    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  utf8_or_bytes, {}},
+    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  codeset,       no_keys},
+    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  utf8_or_bytes, no_keys},
 };
 constexpr const Kind& NO_SEQUENCES = KINDS[std::size(KINDS) - 1];
 
@@ -255,6 +245,23 @@ Bytes blanks_at(int x, int y, int count) {
   Bytes out = move_to(x, y);
   for (int i = 0; i < count && i < BLANKS_AT_ONCE; ++i) out.append(' ');
   return out;
+}
+
+bool clear_piece(const Kind& kind, bool colours_set, Size size, int i, Bytes& piece) {
+  const int runs = (size.cols + BLANKS_AT_ONCE - 1) / BLANKS_AT_ONCE;  // in each row
+  const int blank_pieces = clear_writes_blanks(kind, colours_set) && size.rows > 0 ? size.rows * runs : 0;
+  piece = Bytes{};
+  if (i == 0) {
+    piece.append(ERASE_SCREEN);
+  } else if (i <= blank_pieces) {
+    const int x = (i - 1) % runs * BLANKS_AT_ONCE;
+    piece = blanks_at(x, (i - 1) / runs, size.cols - x);
+  } else if (i == blank_pieces + 1) {
+    piece = move_to(0, 0);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 Bytes restore(const Kind& kind, bool title_kept) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace consola::vt {
@@ -66,15 +65,17 @@ enum class GlyphRule {
   utf8_or_bytes,  // UTF-8 where the codeset is, the bytes as written otherwise
 };
 
-// A sequence a kind of terminal sends for a key, read before the CSI and
-// SS3 grammar that every kind shares (keys.cpp).
-struct KeySequence {
-  std::string_view bytes;
-  int key;  // a TECLA_ value of <consola/console.h>
+// The keys a kind of terminal sends of its own, beyond the CSI and SS3
+// grammar that every kind shares: their sequences are the decoder's
+// (keys.cpp).
+enum class OwnKeys {
+  no_keys,
+  rxvt_keys,   // its Shift and Ctrl arrows (it is xterm-compatible by TERM)
+  linux_keys,  // its F1 to F5
 };
 
 // One kind of terminal: the TERM values that name it, what it shows, and
-// the keys it sends of its own.
+// which keys it sends of its own.
 struct Kind {
   std::string_view name;   // for people: tests and documents
   std::string_view terms;  // how TERM starts for it, space-separated; none for the default kind
@@ -89,7 +90,7 @@ struct Kind {
   bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
   bool erase_in_colour;    // ED blanks in the current background (back colour erase), or there is none
   GlyphRule glyphs;
-  std::span<const KeySequence> keys;
+  OwnKeys keys;
 };
 
 // The kind TERM names; an empty TERM, or none, is a terminal that takes
@@ -152,6 +153,9 @@ void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind);
 bool clear_writes_blanks(const Kind& kind, bool colours_set);
 constexpr int BLANKS_AT_ONCE = 256;
 Bytes blanks_at(int x, int y, int count);
+// The clear a piece at a time, from piece 0: false once `i` is past the
+// last. Each piece fits Bytes; a whole screen of blanks may not.
+bool clear_piece(const Kind& kind, bool colours_set, Size size, int i, Bytes& piece);
 
 // What the terminal had before the run: its own colours, its own cursor,
 // shown, and its title where a title was kept on its stack.

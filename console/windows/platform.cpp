@@ -208,8 +208,7 @@ int scan_int(int* value) {
 
 }  // namespace consola
 
-extern "C" void consola_restablecer(void) {
-  consola::flush_stdout();
+void consola::restore_console() {
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
   if (consola::attribute_noted) SetConsoleTextAttribute(console, consola::attribute_at_start);
   if (consola::cursor_noted) consola::restore_cursor(console, &consola::cursor_at_start);

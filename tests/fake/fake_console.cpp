@@ -13,6 +13,7 @@ std::clock_t clock_step = 1;
 int clock_readings = 0;
 consola::COORD window{80, 25};
 long long slept_ms = 0;
+int restores = 0;
 KeySource key_source;
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -46,6 +47,7 @@ void reset() {
   clock_readings = 0;
   window = consola::COORD{80, 25};
   slept_ms = 0;
+  restores = 0;
   handles_given = 0;
   last_handle_used = false;
   stdout_sent = false;
@@ -91,6 +93,12 @@ BOOL clear_screen(HANDLE console) {
 }
 
 COORD window_size() { return fake::window; }
+
+void restore_console() {
+  ++fake::restores;
+  if (!fake::stdout_sent) ++fake::before_stdout_was_sent;
+  fake::stdout_sent = false;
+}
 
 void flush_stdout() { fake::stdout_sent = true; }
 

@@ -43,6 +43,8 @@ extern int clock_readings;
 // The window's size, as window_size reads it; the sleeps asked, in all.
 extern consola::COORD window;
 extern long long slept_ms;
+// The console given back its own (colours, cursor, title), in all.
+extern int restores;
 
 // The key source: a console that gives the keys scripted for it, or a
 // file or a pipe; and what the key calls asked of it, a letter a call:

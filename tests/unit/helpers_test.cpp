@@ -123,6 +123,16 @@ TEST(Helpers, EachRequestOnAFreshHandleAfterStdoutIsSent) {
   EXPECT_EQ(fake::before_stdout_was_sent, 0);
 }
 
+// The restore sends what stdout holds first too, and asks the console
+// once each time.
+TEST(Helpers, TheRestoreComesAfterTheTextBeforeIt) {
+  fake::reset();
+  consola_restablecer();
+  consola_restablecer();
+  EXPECT_EQ(fake::restores, 2);
+  EXPECT_EQ(fake::before_stdout_was_sent, 0);
+}
+
 TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
   ForgC = 15;
   BackC = 0;

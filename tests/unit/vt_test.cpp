@@ -185,6 +185,33 @@ TEST(ClearScreen, BlanksOnlyWhereTheTerminalErasesInItsOwnColours) {
   EXPECT_EQ(vt::blanks_at(0, 0, 1000), "\x1b[1;1H" + std::string(vt::BLANKS_AT_ONCE, ' ')) << "a run at most";
 }
 
+// The whole clear, its pieces in order: the erase, the blanks row by row in
+// runs, the cursor home.
+TEST(ClearScreen, IsTheEraseThenTheBlanksThenHome) {
+  const std::string erase = "\x1b[2J", home = "\x1b[1;1H";
+  const std::string run = std::string(vt::BLANKS_AT_ONCE, ' ');
+  const struct {
+    const char* name;
+    const char* term;
+    bool colours_set;
+    vt::Size size;
+    std::string bytes;
+  } cases[] = {
+      {"erasing in colour", "xterm-256color", true, {3, 2}, erase + home},
+      {"erasing in its own, with colours set", "screen", true, {3, 2}, erase + "\x1b[1;1H   \x1b[2;1H   " + home},
+      {"erasing in its own, no colours set", "screen", false, {3, 2}, erase + home},
+      {"a size not known", "screen", true, {0, 0}, erase + home},
+      {"rows longer than a run", "screen", true, {vt::BLANKS_AT_ONCE + 2, 1},
+       erase + "\x1b[1;1H" + run + "\x1b[1;" + std::to_string(vt::BLANKS_AT_ONCE + 1) + "H  " + home},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    vt::Bytes piece;
+    for (int i = 0; vt::clear_piece(vt::kind_for(c.term), c.colours_set, c.size, i, piece); ++i) bytes += piece;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+  }
+}
+
 // The Linux console's own cursor sizes, the nearest to each percentage.
 TEST(KindRequests, LinuxCursorSizeIsTheNearestOfTheConsoles) {
   const std::pair<unsigned, int> cases[] = {

@@ -1,0 +1,108 @@
+// The console requests on a POSIX terminal: the cursor's cell, size and
+// visibility, the colours, the clear, the window's size, the title, the
+// output code page and the restore, each the bytes vt.h builds for the
+// kind of terminal at standard output, sent as one write. A guest in the
+// program: its locale, signal dispositions and signal mask are as it left
+// them after every call.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "backend.h"
+#include "terminal.h"
+
+namespace consola {
+
+namespace {
+
+// Whether the first title has been sent: it keeps the terminal's own.
+bool title_kept = false;
+
+// The one console there is; its address is the handle.
+int the_console;
+
+bool takes_requests() { return output().kind->requests; }
+
+bool is_console(HANDLE h) { return h == &the_console && takes_requests(); }
+
+vt::Size screen_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_col, ws.ws_row};
+}
+
+}  // namespace
+
+void flush_stdout() { (void)std::fflush(stdout); }
+
+HANDLE GetStdHandle(DWORD which) {
+  if (which != STD_OUTPUT_HANDLE || !takes_requests()) return nullptr;
+  return &the_console;
+}
+
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
+  if (!is_console(console) || !vt::cell_fits(position.X, position.Y, screen_size())) return FALSE;
+  send(vt::move_to(position.X, position.Y));
+  return TRUE;
+}
+
+BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
+  if (!is_console(console) || info == nullptr) return FALSE;
+  vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
+  if (bytes.size == 0) return FALSE;  // a size the console refuses, or a terminal that shows neither
+  send(bytes);
+  return TRUE;
+}
+
+BOOL clear_screen(HANDLE console) {
+  if (!is_console(console)) return FALSE;
+  const vt::Size size = screen_size();
+  const bool colours_set = text_state.pen != vt::NO_PEN;
+  send_built([&](Sink& out) {
+    vt::Bytes piece;
+    for (int i = 0; vt::clear_piece(*output().kind, colours_set, size, i, piece); ++i) out.put(piece);
+  });
+  return TRUE;
+}
+
+COORD window_size() {
+  const vt::Size size = screen_size();
+  return COORD{static_cast<SHORT>(size.cols), static_cast<SHORT>(size.rows)};
+}
+
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
+  if (!is_console(console)) return FALSE;
+  send(vt::attribute(attribute, *output().kind));
+  text_state.pen = attribute;
+  return TRUE;
+}
+
+}  // namespace consola
+
+using namespace consola;
+
+extern "C" int SetConsoleTitleA(const char* title) {
+  flush_stdout();
+  if (!takes_requests() || title == nullptr) return FALSE;
+  send(vt::title(title, output(), text_state.code_page, !title_kept));
+  title_kept = true;
+  return TRUE;
+}
+
+extern "C" int SetConsoleOutputCP(unsigned int code_page) {
+  if (!vt::code_page_known(code_page)) return FALSE;
+  flush_stdout();
+  const vt::Bytes cut = vt::change_code_page(code_page, text_state);
+  if (cut.size != 0) send(cut);
+  return TRUE;
+}
+
+extern "C" unsigned int GetConsoleOutputCP(void) { return text_state.code_page; }
+
+void consola::restore_console() {
+  if (!takes_requests()) return;
+  send(vt::restore(*output().kind, title_kept));
+  text_state.pen = vt::NO_PEN;
+  title_kept = false;
+}
