@@ -8,6 +8,11 @@
 
 namespace consola {
 
+// What bytes or an event give where they are no key: a mouse report, a
+// focus event or a bracketed paste's marks from a terminal; a release, a
+// modifier alone or a dead key from a Windows console.
+constexpr int NO_KEY = -2;
+
 // CR and LF are Enter, DEL and BS Backspace, any other byte itself.
 constexpr int byte_key(unsigned char byte) {
   if (byte == '\r' || byte == '\n') return TECLA_ENTER;

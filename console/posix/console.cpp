@@ -58,7 +58,7 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
 BOOL clear_screen(HANDLE console) {
   if (!is_console(console)) return FALSE;
   const vt::Size size = screen_size();
-  const bool colours_set = text_state.pen != vt::NO_PEN;
+  const bool colours_set = text_state().pen != vt::NO_PEN;
   send_built([&](Sink& out) {
     vt::Bytes piece;
     for (int i = 0; vt::clear_piece(*output().kind, colours_set, size, i, piece); ++i) out.put(piece);
@@ -74,7 +74,7 @@ COORD window_size() {
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
   send(vt::attribute(attribute, *output().kind));
-  text_state.pen = attribute;
+  text_state().pen = attribute;
   return TRUE;
 }
 
@@ -85,7 +85,7 @@ using namespace consola;
 extern "C" int SetConsoleTitleA(const char* title) {
   flush_stdout();
   if (!takes_requests() || title == nullptr) return FALSE;
-  send(vt::title(title, output(), text_state.code_page, !title_kept));
+  send(vt::title(title, output(), text_state().code_page, !title_kept));
   title_kept = true;
   return TRUE;
 }
@@ -93,16 +93,16 @@ extern "C" int SetConsoleTitleA(const char* title) {
 extern "C" int SetConsoleOutputCP(unsigned int code_page) {
   if (!vt::code_page_known(code_page)) return FALSE;
   flush_stdout();
-  const vt::Bytes cut = vt::change_code_page(code_page, text_state);
+  const vt::Bytes cut = vt::change_code_page(code_page, text_state());
   if (cut.size != 0) send(cut);
   return TRUE;
 }
 
-extern "C" unsigned int GetConsoleOutputCP(void) { return text_state.code_page; }
+extern "C" unsigned int GetConsoleOutputCP(void) { return text_state().code_page; }
 
 void consola::restore_console() {
   if (!takes_requests()) return;
   send(vt::restore(*output().kind, title_kept));
-  text_state.pen = vt::NO_PEN;
+  text_state().pen = vt::NO_PEN;
   title_kept = false;
 }

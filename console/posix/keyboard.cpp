@@ -157,7 +157,7 @@ void take(std::size_t used) {
 // focus report, a mouse report, a paste's marks), so that what is left is
 // a key, or its start.
 void drop_reports() {
-  for (vt::KeyRead read = decode_pending(false); read.used != 0 && read.key == vt::NO_KEY; read = decode_pending(false)) {
+  for (vt::KeyRead read = decode_pending(false); read.used != 0 && read.key == NO_KEY; read = decode_pending(false)) {
     take(read.used);
   }
 }
@@ -169,7 +169,7 @@ int terminal_key() {
     const vt::KeyRead read = decode_pending(pending.ended || vt::quiet_since(now, pending.last_ms));
     if (read.used != 0) {
       take(read.used);
-      if (read.key == vt::NO_KEY) continue;
+      if (read.key == NO_KEY) continue;
       return read.key;
     }
     if (pending.ended) return TECLA_FIN_DE_ENTRADA;

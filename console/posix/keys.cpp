@@ -118,16 +118,16 @@ KeyRead csi(std::string_view bytes) {
 // given back as its byte in the output code page.
 KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  const bool latin = from.glyphs == Glyphs::latin1 || from.glyphs == Glyphs::latin9;
+  const bool latin = is_latin(from.glyphs);
   if (lead < 0x80 || (code_page == CP_UTF8 && !latin)) {
     return KeyRead{byte_key(lead), 1};  // ASCII, or UTF-8 to UTF-8: each byte in turn
   }
   char32_t c = 0;
   std::size_t used = 1;
   if (from.glyphs == Glyphs::utf8 || from.glyphs == Glyphs::line_set_utf8) {
-    const std::size_t more = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
-    if (more == 0) return KeyRead{TECLA_OTRA, 1};  // no UTF-8
-    if (bytes.size() < 1 + more) return quiet ? KeyRead{TECLA_OTRA, bytes.size()} : KeyRead{0, 0};
+    const int more = utf8_continuations(lead);
+    if (more <= 0) return KeyRead{TECLA_OTRA, 1};  // no UTF-8
+    if (bytes.size() < 1 + static_cast<std::size_t>(more)) return quiet ? KeyRead{TECLA_OTRA, bytes.size()} : KeyRead{0, 0};
     std::size_t at = 0;
     c = next_utf8(bytes, at);
     used = at;

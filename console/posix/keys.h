@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "byte_key.h"
 #include "vt.h"
 
 namespace consola::vt {
@@ -20,10 +21,6 @@ constexpr int ESC_WAIT_MS = 50;
 // Whether the terminal has been quiet long enough, at `now_ms`, after the
 // byte it sent at `last_byte_ms`, for a sequence begun to be taken whole.
 constexpr bool quiet_since(long long now_ms, long long last_byte_ms) { return now_ms - last_byte_ms >= ESC_WAIT_MS; }
-
-// Bytes taken that are no key: a mouse report or a focus event that an
-// earlier program left switched on, a bracketed paste's marks.
-constexpr int NO_KEY = -2;
 
 // What the bytes so far make: a key and the bytes it took, or, where
 // `used` is 0, nothing yet: more bytes may finish a sequence begun.

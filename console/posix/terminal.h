@@ -29,7 +29,7 @@ inline long long monotonic_ms() { return monotonic_ns() / 1000000; }
 // What text leaves for the text after it, the requests' as much as the
 // text's: the attribute last applied (a block drawn in reverse video puts
 // it back), the output code page, and a UTF-8 character begun.
-extern vt::TextState text_state;
+vt::TextState& text_state();
 
 // Bytes gathered in a buffer of fixed size (the heap stays out of it) and
 // written as one write where they fit; `reader_there` false once a write

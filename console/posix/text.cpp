@@ -69,7 +69,6 @@ constexpr Latin9Byte LATIN9_BYTES[] = {
     {0xB8, U'¸', U'ž'}, {0xBC, U'¼', U'Œ'}, {0xBD, U'½', U'œ'}, {0xBE, U'¾', U'Ÿ'},
 };
 
-bool is_latin(Glyphs glyphs) { return glyphs == Glyphs::latin1 || glyphs == Glyphs::latin9; }
 
 // The DEC piece for a character, or 0; only the glyph itself when `exact`.
 char dec_line_piece(char32_t c, bool exact) {
@@ -177,15 +176,10 @@ void append_decoded(Bytes& out, unsigned char byte, const Output& to, TextState&
   }
   if (state.awaited > 0) out.append('?');
   state.awaited = 0;
-  if ((byte & 0xE0) == 0xC0) {
-    state.partial = byte & 0x1F;
-    state.awaited = 1;
-  } else if ((byte & 0xF0) == 0xE0) {
-    state.partial = byte & 0x0F;
-    state.awaited = 2;
-  } else if ((byte & 0xF8) == 0xF0) {
-    state.partial = byte & 0x07;
-    state.awaited = 3;
+  const int more = utf8_continuations(byte);
+  if (more > 0) {
+    state.partial = byte & (0x3F >> more);
+    state.awaited = more;
   } else {
     out.append('?');  // a continuation with no lead, or no UTF-8 at all
   }
@@ -241,7 +235,7 @@ void append_utf8(Bytes& out, char32_t cp) {
 char32_t next_utf8(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at++]);
   if (lead < 0x80) return lead;
-  const int more = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  const int more = utf8_continuations(lead);
   if (more < 0) return U'?';
   char32_t c = lead & (0x3F >> more);
   for (int i = 0; i < more; ++i, ++at) {

@@ -48,6 +48,16 @@ void append_utf8(Bytes& out, char32_t cp);
 // The next character of UTF-8 text, from `at` on, which it passes; ? for
 // a byte that starts none or a character cut short.
 char32_t next_utf8(std::string_view text, std::size_t& at);
+
+// How many bytes follow a UTF-8 lead byte: 1 to 3; 0 for ASCII; -1 for a
+// byte that leads none.
+constexpr int utf8_continuations(unsigned char lead) {
+  if (lead < 0x80) return 0;
+  return (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+}
+
+// Whether glyphs are a Latin set's (ISO-8859-1 or -15).
+constexpr bool is_latin(Glyphs glyphs) { return glyphs == Glyphs::latin1 || glyphs == Glyphs::latin9; }
 // The byte a Latin character set has for a character beyond ASCII, or 0
 // (and 0 for any other glyphs); and the character a byte of it is.
 unsigned char latin_byte(char32_t c, Glyphs set);

@@ -14,7 +14,10 @@
 
 namespace consola {
 
-vt::TextState text_state;
+vt::TextState& text_state() {
+  static vt::TextState state;
+  return state;
+}
 
 namespace {
 
@@ -63,6 +66,7 @@ bool Sink::finish() {
 // SIGPIPE, so there the writes go out alone.)
 PipeGuard guard_pipe() {
   PipeGuard guard;
+  sigemptyset(&guard.mask);
   if (!output().raises_sigpipe) return guard;
   guard.on = true;
   sigset_t pipe_signal;
@@ -98,7 +102,7 @@ void send_text(std::string_view text, std::string_view line_end) {
     for (std::string_view part : {text, line_end}) {
       while (!part.empty()) {
         vt::Bytes piece;
-        part.remove_prefix(vt::build_text(part, output(), text_state, piece));
+        part.remove_prefix(vt::build_text(part, output(), text_state(), piece));
         out.put(piece);
       }
     }

@@ -58,14 +58,14 @@ bool makes_characters(unsigned vk) {
 
 int event_key(unsigned virtual_key, unsigned character, bool down) {
   // Alt let go after digits on the keypad: the character they made.
-  if (!down) return virtual_key == ALT && character != 0 ? CHARACTER : NOTHING;
+  if (!down) return virtual_key == ALT && character != 0 ? CHARACTER : NO_KEY;
   for (const Named& n : NAMED) {
     if (n.virtual_key == virtual_key) return n.key;
   }
   if (virtual_key >= F1 && virtual_key <= F12) return TECLA_F1 + static_cast<int>(virtual_key - F1);
-  if (is_modifier(virtual_key)) return NOTHING;
+  if (is_modifier(virtual_key)) return NO_KEY;
   if (character != 0) return CHARACTER;
-  if (virtual_key == 0 || makes_characters(virtual_key)) return NOTHING;
+  if (virtual_key == 0 || makes_characters(virtual_key)) return NO_KEY;
   return TECLA_OTRA;  // F13 and up, Print, Pause, the Windows and Menu keys...
 }
 

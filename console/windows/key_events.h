@@ -4,10 +4,11 @@
 // page), or nothing.
 #pragma once
 
+#include "byte_key.h"
+
 namespace consola::win {
 
-// Besides a TECLA_ value of <consola/console.h>:
-constexpr int NOTHING = -2;    // a release, a modifier alone, a dead key: no key
+// Besides a TECLA_ value of <consola/console.h> and NO_KEY (byte_key.h):
 constexpr int CHARACTER = -3;  // the character the event carries
 
 // A key event: its virtual-key code, the UTF-16 unit it made (0 for none),

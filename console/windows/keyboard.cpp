@@ -102,7 +102,7 @@ void take_event(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT) return;  // the mouse's, the focus's, the window's, a menu's
   const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
   const int key = win::event_key(k.wVirtualKeyCode, k.uChar.UnicodeChar, k.bKeyDown != 0);
-  if (key == win::NOTHING) return;
+  if (key == NO_KEY) return;
   const unsigned repeats = k.bKeyDown != 0 && k.wRepeatCount > 1 ? k.wRepeatCount : 1;
   for (unsigned i = 0; i < repeats && queue.room() > 0; ++i) {
     if (key == win::CHARACTER) {

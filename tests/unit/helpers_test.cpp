@@ -200,7 +200,7 @@ std::function<void(fake::KeySource&)> stream(const char* bytes, bool waiting) {
   };
 }
 
-std::function<void(fake::KeySource&)> console(std::deque<int> keys, bool switchable = true) {
+std::function<void(fake::KeySource&)> console(const std::deque<int>& keys, bool switchable = true) {
   return [keys, switchable](fake::KeySource& s) {
     s.keys = keys;
     s.switchable = switchable;

@@ -8,6 +8,7 @@
 #include "windows/key_events.h"
 
 namespace win = consola::win;
+using consola::NO_KEY;
 
 namespace {
 
@@ -20,9 +21,9 @@ TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
     int key;
   } events[] = {
       {"a letter", 0x41, 'a', true, win::CHARACTER},
-      {"its release", 0x41, 'a', false, win::NOTHING},
+      {"its release", 0x41, 'a', false, NO_KEY},
       {"Enter", 0x0D, '\r', true, TECLA_ENTER},
-      {"Enter let go, as cmd leaves it for the program it starts", 0x0D, '\r', false, win::NOTHING},
+      {"Enter let go, as cmd leaves it for the program it starts", 0x0D, '\r', false, NO_KEY},
       {"Ctrl+Enter", 0x0D, '\n', true, TECLA_ENTER},
       {"Tab", 0x09, '\t', true, TECLA_TAB},
       {"Shift+Tab", 0x09, 0, true, TECLA_TAB},
@@ -46,20 +47,20 @@ TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
       {"VK_PAUSE", 0x13, 0, true, TECLA_OTRA},
       {"VK_LWIN", 0x5B, 0, true, TECLA_OTRA},
       {"VK_APPS (Menu)", 0x5D, 0, true, TECLA_OTRA},
-      {"VK_SHIFT alone", 0x10, 0, true, win::NOTHING},
-      {"VK_CONTROL alone", 0x11, 0, true, win::NOTHING},
-      {"VK_MENU (Alt) alone", 0x12, 0, true, win::NOTHING},
-      {"VK_RMENU (AltGr) alone", 0xA5, 0, true, win::NOTHING},
-      {"VK_CAPITAL", 0x14, 0, true, win::NOTHING},
+      {"VK_SHIFT alone", 0x10, 0, true, NO_KEY},
+      {"VK_CONTROL alone", 0x11, 0, true, NO_KEY},
+      {"VK_MENU (Alt) alone", 0x12, 0, true, NO_KEY},
+      {"VK_RMENU (AltGr) alone", 0xA5, 0, true, NO_KEY},
+      {"VK_CAPITAL", 0x14, 0, true, NO_KEY},
       {"AltGr+2 on a Spanish keyboard: @", 0x32, '@', true, win::CHARACTER},
       {"Alt+a: the letter", 0x41, 'a', true, win::CHARACTER},
-      {"the dead key for an acute accent (VK_OEM_7)", 0xDE, 0, true, win::NOTHING},
+      {"the dead key for an acute accent (VK_OEM_7)", 0xDE, 0, true, NO_KEY},
       {"then a: the accented letter", 0x41, 0xE1, true, win::CHARACTER},
-      {"Ctrl+2, which makes no character", 0x32, 0, true, win::NOTHING},
+      {"Ctrl+2, which makes no character", 0x32, 0, true, NO_KEY},
       {"Alt let go after digits on the keypad: their character", 0x12, 0xF1, false, win::CHARACTER},
-      {"Alt let go alone", 0x12, 0, false, win::NOTHING},
+      {"Alt let go alone", 0x12, 0, false, NO_KEY},
       {"a character with no key, as a paste gives it", 0, 0xF1, true, win::CHARACTER},
-      {"no key and no character", 0, 0, true, win::NOTHING},
+      {"no key and no character", 0, 0, true, NO_KEY},
   };
   for (const Event& e : events) {
     EXPECT_EQ(win::event_key(e.virtual_key, e.character, e.down), e.key) << e.name;
@@ -82,7 +83,7 @@ TEST(KeyEvents, TheSignsKeysAsDeadKeysGiveNothingYet) {
       {"VK_OEM_102", 0xE2},
   };
   for (const Oem& k : keys) {
-    EXPECT_EQ(win::event_key(k.virtual_key, 0, true), win::NOTHING) << k.name << " as a dead key";
+    EXPECT_EQ(win::event_key(k.virtual_key, 0, true), NO_KEY) << k.name << " as a dead key";
     EXPECT_EQ(win::event_key(k.virtual_key, 0xE0, true), win::CHARACTER) << k.name << " with its character";
   }
 }

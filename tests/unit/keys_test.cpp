@@ -14,6 +14,7 @@
 namespace {
 
 using namespace terminal_bytes;
+using consola::NO_KEY;
 using vt::Glyphs;
 
 struct KeyCase {
@@ -100,12 +101,12 @@ const KeyCase kSequences[] = {
     {"unknown_with_an_intermediate", "xterm", "\x1b[1'z", false, TECLA_OTRA, 5},
     {"unknown_with_two_intermediates", "xterm", "\x1b[ !p", false, TECLA_OTRA, 5},
     // Not keys: a mouse report left on, a focus event, a paste's marks.
-    {"X10_mouse_report", "xterm", "\x1b[M !!", false, vt::NO_KEY, 6},
-    {"SGR_mouse_report", "xterm", "\x1b[<0;10;5M", false, vt::NO_KEY, 10},
-    {"focus_in", "xterm", "\x1b[I", false, vt::NO_KEY, 3},
-    {"focus_out", "xterm", "\x1b[O", false, vt::NO_KEY, 3},
-    {"paste_begins", "xterm", "\x1b[200~", false, vt::NO_KEY, 6},
-    {"paste_ends", "xterm", "\x1b[201~", false, vt::NO_KEY, 6},
+    {"X10_mouse_report", "xterm", "\x1b[M !!", false, NO_KEY, 6},
+    {"SGR_mouse_report", "xterm", "\x1b[<0;10;5M", false, NO_KEY, 10},
+    {"focus_in", "xterm", "\x1b[I", false, NO_KEY, 3},
+    {"focus_out", "xterm", "\x1b[O", false, NO_KEY, 3},
+    {"paste_begins", "xterm", "\x1b[200~", false, NO_KEY, 6},
+    {"paste_ends", "xterm", "\x1b[201~", false, NO_KEY, 6},
 };
 INSTANTIATE_TEST_SUITE_P(Sequences, Decode, ::testing::ValuesIn(kSequences), row_name);
 

@@ -401,9 +401,7 @@ std::vector<int> output_keys(wchar_t c) {
                                      : WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, sizeof bytes,
                                                            nullptr, &defaulted);
   if (n <= 0 || defaulted) return {TECLA_OTRA};
-  std::vector<int> keys;
-  for (int i = 0; i < n; ++i) keys.push_back(static_cast<unsigned char>(bytes[i]));
-  return keys;
+  return std::vector<int>(reinterpret_cast<unsigned char*>(bytes), reinterpret_cast<unsigned char*>(bytes) + n);
 }
 
 // Until the program waits in a key call: the console's VT input is off
