@@ -5,8 +5,9 @@
 #   development  the helpers for a program of one's own: <consola/console.h>,
 #                libconsola.a, the CMake package (find_package(consola),
 #                consola::consola) and the pkg-config module consola, with
-#                the functions' manual page: the .deb libconsola-dev; on
-#                Windows the zip consola-dev-1.0.0-win32 (or -win64)
+#                the functions' manual page, the guides (docs/) and the
+#                examples (examples/): the .deb libconsola-dev; on Windows
+#                the zip consola-dev-1.0.0-win32 (or -win64)
 # `cmake --install` installs both; `cpack` makes one package of each.
 set(CPACK_PACKAGE_NAME consola)
 set(CPACK_PACKAGE_VENDOR "The consola developers")
@@ -39,6 +40,22 @@ file(RELATIVE_PATH CONSOLA_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" CONSOLA_PC_TO_PREFIX "${CONSOLA_PC_TO_PREFIX}")
 configure_file(${packaging}/consola.pc.in ${CMAKE_BINARY_DIR}/consola.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/consola.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The guides, with the pages they link to, and the examples, each in a
+# folder of its own side by side, so that the guides' links to the
+# examples hold: in a development zip at its top, elsewhere in the
+# package's documents folder.
+set(guides library.md biblioteca.md terminals.md windows.md)
+list(TRANSFORM guides PREPEND ${PROJECT_SOURCE_DIR}/docs/)
+set(examples CMakeLists.txt menu.c semaforo.c serpiente.c tabla.cpp)
+list(TRANSFORM examples PREPEND ${PROJECT_SOURCE_DIR}/examples/)
+if(WIN32)
+  set(learner_dir .)
+else()
+  set(learner_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libconsola-dev)
+endif()
+install(FILES ${guides} DESTINATION ${learner_dir}/docs COMPONENT development)
+install(FILES ${examples} DESTINATION ${learner_dir}/examples COMPONENT development)
 
 if(WIN32)
   # The read-mes are kept as Notepad reads them on every Windows: UTF-8

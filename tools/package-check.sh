@@ -100,6 +100,30 @@ for program in "$scratch/own-c" "$scratch/own-cxx" "$scratch/own-C/own_program" 
   cmp "$scratch/out" "$scratch/want-own"
 done
 echo "package: $(basename "$dev") passes lintian, and a C and a C++ program built against it, with pkg-config and with CMake, write their texts"
+# Each program in the functions' manual pages, in both languages, builds
+# against it as the page says.
+mkdir "$scratch/man-examples"
+for page in packaging/consola.3consola packaging/consola.es.3consola; do
+  awk -v out="$scratch/man-examples/$(basename "$page")" '
+    /^\.EX/ { n++; text = ""; inside = 1; next }
+    /^\.EE/ { inside = 0; if (text ~ /#include/) { printf "%s", text > (out "-" n ".c"); close(out "-" n ".c") }; next }
+    inside { text = text $0 "\n" }' "$page"
+done
+sed -i 's/\\-/-/g; s/\\e/\\/g' "$scratch"/man-examples/*.c
+for example in "$scratch"/man-examples/*.c; do
+  cc -std=c99 -Wall -Werror "$example" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs consola) -o "${example%.c}"
+done
+echo "package: the manual pages' $(ls "$scratch"/man-examples/*.c | wc -l) programs build against it"
+# The guides and the examples, in its documents folder: the examples build
+# from there against it, as its read-me and the guides say.
+learner=$scratch/root/usr/share/doc/libconsola-dev
+for file in docs/library.md docs/biblioteca.md docs/terminals.md docs/windows.md examples/menu.c examples/serpiente.c; do
+  [ -f "$learner/$file" ] || { echo "package: $(basename "$dev") has no $file in its documents folder" >&2; exit 1; }
+done
+cp -r "$learner/examples" "$scratch/examples"
+cmake -S "$scratch/examples" -B "$scratch/examples-build" -DCMAKE_PREFIX_PATH="$scratch/root/usr" >/dev/null
+cmake --build "$scratch/examples-build" >/dev/null
+echo "package: $(basename "$dev") holds the guides and the examples, and the examples build from there against it"
 
 [ -f build-windows-x86/CPackConfig.cmake ] && command -v wine >/dev/null || {
   echo "package: no Windows build or no Wine here; the zip is not checked"
@@ -124,10 +148,11 @@ echo "package: $(basename "$zip") unpacks and both programs run from it under Wi
 devzip=$(ls "$scratch"/zip/consola-dev-*-win32.zip)
 listing=$(cd "$scratch" && cmake -E tar tf "$devzip")
 for file in LEEME.txt LICENSE.txt include/consola/console.h lib/libconsola.a lib/cmake/consola/consolaConfig.cmake \
-  lib/cmake/consola/consolaConfigVersion.cmake lib/pkgconfig/consola.pc; do
+  lib/cmake/consola/consolaConfigVersion.cmake lib/pkgconfig/consola.pc docs/biblioteca.md docs/library.md \
+  examples/menu.c examples/serpiente.c; do
   printf '%s\n' "$listing" | grep -qx "$file" || { echo "package: $(basename "$devzip") has no $file" >&2; exit 1; }
 done
-echo "package: $(basename "$devzip") holds the header, the library, the CMake package, the pkg-config module and its read-me"
+echo "package: $(basename "$devzip") holds the header, the library, the CMake package, the pkg-config module, its read-me, the guides and the examples"
 # Its library links with any MinGW runtime: it needs msvcrt.dll's and
 # KERNEL32.dll's exports only.
 mkdir "$scratch/devzip"
