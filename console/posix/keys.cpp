@@ -61,19 +61,21 @@ struct KeySequence {
   int key;  // a TECLA_ value of <consola/console.h>
 };
 
-// rxvt's Shift and Ctrl arrows; the Linux console's F1 to F5.
+// The Linux console's F1 to F5, read from every terminal: ESC [ [ means
+// nothing else, and a Linux console is often run under another TERM (and
+// cygwin's sends them too).
+constexpr KeySequence LINUX_KEYS[] = {
+    {"\x1b[[A", TECLA_F1}, {"\x1b[[B", TECLA_F2}, {"\x1b[[C", TECLA_F3}, {"\x1b[[D", TECLA_F4}, {"\x1b[[E", TECLA_F5},
+};
+// rxvt's Shift and Ctrl arrows, only its own: elsewhere CSI a is no key.
 constexpr KeySequence RXVT_KEYS[] = {
     {"\x1b[a", TECLA_ARRIBA}, {"\x1b[b", TECLA_ABAJO}, {"\x1b[c", TECLA_DERECHA}, {"\x1b[d", TECLA_IZQUIERDA},
     {"\x1bOa", TECLA_ARRIBA}, {"\x1bOb", TECLA_ABAJO}, {"\x1bOc", TECLA_DERECHA}, {"\x1bOd", TECLA_IZQUIERDA},
-};
-constexpr KeySequence LINUX_KEYS[] = {
-    {"\x1b[[A", TECLA_F1}, {"\x1b[[B", TECLA_F2}, {"\x1b[[C", TECLA_F3}, {"\x1b[[D", TECLA_F4}, {"\x1b[[E", TECLA_F5},
 };
 
 std::span<const KeySequence> own_keys(OwnKeys keys) {
   switch (keys) {
     case OwnKeys::rxvt_keys: return RXVT_KEYS;
-    case OwnKeys::linux_keys: return LINUX_KEYS;
     case OwnKeys::no_keys: break;
   }
   return {};
@@ -148,9 +150,11 @@ KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsig
   if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);
   // The kind's own sequences come before the grammar: the Linux console's
   // F1 to F5 are ESC [ [ A to E, where CSI would end at the second [.
-  for (const KeySequence& s : own_keys(from.kind->keys)) {
-    if (begins(bytes, s.bytes)) return KeyRead{s.key, s.bytes.size()};
-    if (!quiet && begins(s.bytes, bytes)) return KeyRead{0, 0};
+  for (const std::span<const KeySequence> keys : {std::span<const KeySequence>(LINUX_KEYS), own_keys(from.kind->keys)}) {
+    for (const KeySequence& s : keys) {
+      if (begins(bytes, s.bytes)) return KeyRead{s.key, s.bytes.size()};
+      if (!quiet && begins(s.bytes, bytes)) return KeyRead{0, 0};
+    }
   }
   if (bytes.size() == 1) return quiet ? KeyRead{TECLA_ESC, 1} : KeyRead{0, 0};
   KeyRead read{0, 0};
@@ -159,7 +163,16 @@ KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsig
   } else if (bytes[1] == 'O') {
     read = bytes.size() == 2 ? KeyRead{0, 0} : KeyRead{final_key(bytes[2]), 3};
   } else if (bytes[1] == ESC) {
-    read = KeyRead{TECLA_ESC, 1};  // Esc, then whatever the second starts
+    // Alt with a key that sends a sequence (rxvt's Alt+Up, ESC ESC [ A):
+    // that key. Otherwise Esc, then whatever the second starts.
+    std::string_view after = bytes;
+    after.remove_prefix(1);
+    if (after.size() >= 2 && (after[1] == '[' || after[1] == 'O')) {
+      const KeyRead key = decode_key(after, quiet, from, code_page);
+      read = key.used == 0 ? key : KeyRead{key.key, key.used + 1};
+    } else {
+      read = after.size() == 1 && !quiet ? KeyRead{0, 0} : KeyRead{TECLA_ESC, 1};
+    }
   } else {
     // Alt with a key: the key.
     std::string_view after = bytes;

@@ -47,7 +47,7 @@ constexpr Kind KINDS[] = {
     //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  glyphs      own keys
     {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       rxvt_keys},
     {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       no_keys},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  linux_keys},
+    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  no_keys},
     {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       no_keys},
     {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  codeset,       no_keys},
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.

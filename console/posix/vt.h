@@ -70,8 +70,7 @@ enum class GlyphRule {
 // (keys.cpp).
 enum class OwnKeys {
   no_keys,
-  rxvt_keys,   // its Shift and Ctrl arrows (it is xterm-compatible by TERM)
-  linux_keys,  // its F1 to F5
+  rxvt_keys,  // its Shift and Ctrl arrows (it is xterm-compatible by TERM)
 };
 
 // One kind of terminal: the TERM values that name it, what it shows, and

@@ -92,6 +92,14 @@ const KeyCase kSequences[] = {
     {"linux_F4", "linux", "\x1b[[D", false, TECLA_F4, 4},
     {"linux_F5", "linux", "\x1b[[E", false, TECLA_F5, 4},
     {"linux_F_key_begun", "linux", "\x1b[[", false, 0, 0},
+    // The Linux console's F keys under any TERM: it is often run as xterm.
+    {"linux_F1_under_xterm", "xterm-256color", "\x1b[[A", false, TECLA_F1, 4},
+    {"linux_F5_under_screen", "screen", "\x1b[[E", false, TECLA_F5, 4},
+    {"linux_F_key_begun_under_xterm", "xterm", "\x1b[[", false, 0, 0},
+    // Alt with a key that sends a sequence: the key, whatever the modifier.
+    {"rxvt_Alt_Up", "rxvt-unicode", "\x1b\x1b[A", false, TECLA_ARRIBA, 4},
+    {"Alt_application_Down", "xterm", "\x1b\x1bOB", false, TECLA_ABAJO, 4},
+    {"Alt_PageUp", "rxvt-unicode", "\x1b\x1b[5~", false, TECLA_REPAG, 5},
     {"linux_Home", "linux", "\x1b[1~", false, TECLA_INICIO, 4},
     {"screen_End", "screen", "\x1b[4~", false, TECLA_FIN, 4},
     {"tmux_Home", "tmux-256color", "\x1b[1~", false, TECLA_INICIO, 4},
@@ -125,7 +133,10 @@ const KeyCase kCutShort[] = {
     {"broken_by_a_control", "xterm", "\x1b[1;\x01", false, TECLA_OTRA, 4},
     // Alt with a key gives the key; Esc twice, one Esc each.
     {"Alt_x", "xterm", "\x1bx", false, 'x', 2},
-    {"Esc_twice", "xterm", "\x1b\x1b", false, TECLA_ESC, 1},
+    {"Esc_twice_begun", "xterm", "\x1b\x1b", false, 0, 0},
+    {"Esc_twice_once_quiet", "xterm", "\x1b\x1b", true, TECLA_ESC, 1},
+    {"Esc_then_Alt_x", "xterm", "\x1b\x1bx", false, TECLA_ESC, 1},
+    {"Alt_Up_begun", "rxvt-unicode", "\x1b\x1b[", false, 0, 0},
     {"Alt_bracket", "xterm", "\x1b[", true, '[', 2},
 };
 INSTANTIATE_TEST_SUITE_P(CutShort, Decode, ::testing::ValuesIn(kCutShort), row_name);
