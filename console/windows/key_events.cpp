@@ -8,7 +8,6 @@ namespace {
 
 // Virtual-key codes, with <windows.h>'s names in the comments (the
 // header includes it on Windows, where they are macros).
-constexpr unsigned ALT = 0x12;  // VK_MENU
 
 struct Named {
   unsigned virtual_key;
@@ -56,9 +55,20 @@ bool makes_characters(unsigned vk) {
 
 }  // namespace
 
-int event_key(unsigned virtual_key, unsigned character, bool down) {
+bool is_keypad_digit(unsigned vk, bool enhanced) {
+  if (vk >= 0x60 && vk <= 0x69) return true;  // VK_NUMPAD0 to VK_NUMPAD9
+  // VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR: 0 to 9
+  constexpr unsigned KEYPAD[] = {0x2D, 0x23, 0x28, 0x22, 0x25, 0x0C, 0x27, 0x24, 0x26, 0x21};
+  if (enhanced) return false;
+  for (unsigned k : KEYPAD) {
+    if (k == vk) return true;
+  }
+  return false;
+}
+
+int event_key(unsigned virtual_key, unsigned character, bool down, bool alt_digits) {
   // Alt let go after digits on the keypad: the character they made.
-  if (!down) return virtual_key == ALT && character != 0 ? CHARACTER : NO_KEY;
+  if (!down) return virtual_key == ALT && character != 0 && alt_digits ? CHARACTER : NO_KEY;
   for (const Named& n : NAMED) {
     if (n.virtual_key == virtual_key) return n.key;
   }

@@ -98,10 +98,21 @@ void push_character(wchar_t c) {
   for (int i = 0; i < n; ++i) queue.push(byte_key(static_cast<unsigned char>(bytes[i])));
 }
 
+// Whether keypad digits have been typed since Alt went down.
+bool alt_digits = false;
+
 void take_event(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT) return;  // the mouse's, the focus's, the window's, a menu's
   const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-  const int key = win::event_key(k.wVirtualKeyCode, k.uChar.UnicodeChar, k.bKeyDown != 0);
+  const bool down = k.bKeyDown != 0;
+  const bool alt_held = (k.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  if (down && k.wVirtualKeyCode == win::ALT) {
+    alt_digits = false;
+  } else if (down && alt_held && win::is_keypad_digit(k.wVirtualKeyCode, (k.dwControlKeyState & ENHANCED_KEY) != 0)) {
+    alt_digits = true;
+  }
+  const int key = win::event_key(k.wVirtualKeyCode, k.uChar.UnicodeChar, down, alt_digits);
+  if (!down && k.wVirtualKeyCode == win::ALT) alt_digits = false;
   if (key == NO_KEY) return;
   const unsigned repeats = k.bKeyDown != 0 && k.wRepeatCount > 1 ? k.wRepeatCount : 1;
   for (unsigned i = 0; i < repeats && queue.room() > 0; ++i) {

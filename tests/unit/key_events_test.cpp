@@ -19,6 +19,7 @@ TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
     unsigned character;
     bool down;
     int key;
+    bool alt_digits = false;  // keypad digits typed since Alt went down
   } events[] = {
       {"a letter", 0x41, 'a', true, win::CHARACTER},
       {"its release", 0x41, 'a', false, NO_KEY},
@@ -57,13 +58,14 @@ TEST(KeyEvents, EachPressGivesItsKeyAndNoReleaseGivesAny) {
       {"the dead key for an acute accent (VK_OEM_7)", 0xDE, 0, true, NO_KEY},
       {"then a: the accented letter", 0x41, 0xE1, true, win::CHARACTER},
       {"Ctrl+2, which makes no character", 0x32, 0, true, NO_KEY},
-      {"Alt let go after digits on the keypad: their character", 0x12, 0xF1, false, win::CHARACTER},
+      {"Alt let go after digits on the keypad: their character", 0x12, 0xF1, false, win::CHARACTER, true},
+      {"Alt let go after Alt+a, carrying the a again: nothing", 0x12, 'a', false, NO_KEY},
       {"Alt let go alone", 0x12, 0, false, NO_KEY},
       {"a character with no key, as a paste gives it", 0, 0xF1, true, win::CHARACTER},
       {"no key and no character", 0, 0, true, NO_KEY},
   };
   for (const Event& e : events) {
-    EXPECT_EQ(win::event_key(e.virtual_key, e.character, e.down), e.key) << e.name;
+    EXPECT_EQ(win::event_key(e.virtual_key, e.character, e.down, e.alt_digits), e.key) << e.name;
   }
 }
 
@@ -83,9 +85,27 @@ TEST(KeyEvents, TheSignsKeysAsDeadKeysGiveNothingYet) {
       {"VK_OEM_102", 0xE2},
   };
   for (const Oem& k : keys) {
-    EXPECT_EQ(win::event_key(k.virtual_key, 0, true), NO_KEY) << k.name << " as a dead key";
-    EXPECT_EQ(win::event_key(k.virtual_key, 0xE0, true), win::CHARACTER) << k.name << " with its character";
+    EXPECT_EQ(win::event_key(k.virtual_key, 0, true, false), NO_KEY) << k.name << " as a dead key";
+    EXPECT_EQ(win::event_key(k.virtual_key, 0xE0, true, false), win::CHARACTER) << k.name << " with its character";
   }
+}
+
+// The keypad's digits, with Num Lock on or off, and the keys of the same
+// names off the keypad, which are no digits.
+TEST(KeyEvents, KeypadDigitsAreTheKeypadsOwn) {
+  const struct {
+    const char* name;
+    unsigned virtual_key;
+    bool enhanced;
+    bool digit;
+  } keys[] = {
+      {"VK_NUMPAD0", 0x60, false, true}, {"VK_NUMPAD9", 0x69, false, true},
+      {"the keypad's End, Num Lock off: 1", 0x23, false, true}, {"the keypad's Up: 8", 0x26, false, true},
+      {"the keypad's 5, Num Lock off (VK_CLEAR)", 0x0C, false, true},
+      {"End off the keypad", 0x23, true, false}, {"Up off the keypad", 0x26, true, false},
+      {"the digit 1 over the letters", 0x31, false, false}, {"VK_MULTIPLY", 0x6A, false, false},
+  };
+  for (const auto& k : keys) EXPECT_EQ(win::is_keypad_digit(k.virtual_key, k.enhanced), k.digit) << k.name;
 }
 
 }  // namespace

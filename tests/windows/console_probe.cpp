@@ -473,6 +473,9 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
        output_keys(L'\u00f1')},  // Alt with digits on the keypad
       {{key_event('E', L'\u20ac', true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
        output_keys(L'\u20ac')},  // AltGr+E: the euro sign, which 437 and 850 have no byte for
+      {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event('A', L'a', true, 1, LEFT_ALT_PRESSED),
+        key_event('A', L'a', false, 1, LEFT_ALT_PRESSED), key_event(VK_MENU, L'a', false)},
+       {'a'}},  // Alt+a, whose release carries the a again, as Wine's window sends it
       {{key_event(VK_LWIN, 0, true)}, {TECLA_OTRA}},
       {{key_event(VK_ESCAPE, 0x1b, true)}, {TECLA_ESC}},
       {{key_event('Q', L'q', true)}, {'q'}},
