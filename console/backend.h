@@ -146,7 +146,8 @@ int puts(const char* text);  // text and one line end
 int vprintf(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
 int putchar(int byte);        // one byte
 std::FILE* standard_input();  // the C runtime's stdin, which the program's own reads use
-std::clock_t clock();         // milliseconds since the process started
+std::clock_t clock();         // milliseconds since the process started, as delay counts them
+long milliseconds();          // milliseconds since the process started, on the monotonic clock
 void sleep(int ms);           // returns once at least ms milliseconds have passed on the monotonic clock
 
 }  // namespace crt

@@ -15,6 +15,8 @@ void delay(int n) {
   keys_in_wait(false);
 }
 
+long consola_milisegundos(void) { return crt::milliseconds(); }
+
 void consola_esperar(int n) {
   flush_stdout();  // on the screen while it waits
   keys_in_wait(true);

@@ -116,6 +116,8 @@ std::clock_t clock() {
   return static_cast<std::clock_t>((monotonic_ns() - process_start_ns) / 1000000);  // whole milliseconds, rounded down
 }
 
+long milliseconds() { return static_cast<long>((monotonic_ns() - process_start_ns) / 1000000); }
+
 // nanosleep until the monotonic clock says: a signal handled meanwhile
 // ends a nanosleep early, and macOS has no clock_nanosleep.
 void sleep(int ms) {

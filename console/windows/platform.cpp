@@ -180,6 +180,23 @@ int putchar(int byte) {
 
 std::clock_t clock() { return std::clock(); }
 
+// The performance counter, from the process's start, in double: exact to
+// the millisecond for years of ticks, no product overflows, and no 64-bit
+// division helper is needed on 32-bit Windows.
+long milliseconds() {
+  static const LARGE_INTEGER start = [] {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now;
+  }();
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  const double ticks = static_cast<double>(now.QuadPart - start.QuadPart);
+  return static_cast<long>(ticks * 1000.0 / static_cast<double>(frequency.QuadPart));
+}
+
 // Sleep, until the performance counter says: Sleep may end up to a tick
 // of the system's timer early.
 void sleep(int ms) {

@@ -156,6 +156,8 @@ std::FILE* crt::standard_input() { return fake::key_source.stream != nullptr ? f
 
 void crt::sleep(int ms) { fake::slept_ms += ms; }
 
+long crt::milliseconds() { return static_cast<long>(fake::clock_now + fake::slept_ms); }
+
 std::clock_t crt::clock() {
   ++fake::clock_readings;
   std::clock_t now = fake::clock_now;

@@ -2,7 +2,9 @@
  *   pantalla borrar    clears in yellow on blue and writes the screen's size at (0, 0);
  *                      after an Enter (the window resized meanwhile), the size again at (0, 1)
  *   pantalla esperar   writes "durmiendo", sleeps 1500 ms while a signal of its own comes
- *                      every 100 ms, and says whether the whole wait had passed
+ *                      every 100 ms, and says whether the whole wait had passed, and
+ *                      whether consola_milisegundos counted it in milliseconds: at least
+ *                      the wait, at most what a clock read around it counted
  */
 #include <consola/console.h>
 
@@ -60,14 +62,19 @@ static int borrar(void) {
 
 static int esperar(void) {
   const int wait = 1500;
-  long long start;
-  long long passed;
+  long long outer_start, start, passed, outer;
+  long counted_start, counted;
   printf("durmiendo");  /* no line end: the wait sends it */
   signals_meanwhile();
+  outer_start = now_ms();
+  counted_start = consola_milisegundos();
   start = now_ms();
   consola_esperar(wait);
   passed = now_ms() - start;
+  counted = consola_milisegundos() - counted_start;
+  outer = now_ms() - outer_start;
   printf("\n%s\n", passed >= wait ? "esperado entero" : "esperado de menos");
+  printf("%s\n", counted >= wait && counted <= outer + 1 ? "reloj bien" : "reloj mal");
   return 0;
 }
 

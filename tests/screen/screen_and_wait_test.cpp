@@ -182,6 +182,7 @@ TEST_P(SleepingWait, SendsTheTextBeforeItSleepsAndLastsItsWholeTime) {
   EXPECT_TRUE(screen::wait_until([&] { return sleeping(pty.pid()); }, std::chrono::milliseconds(5)))
       << "in a sleep, not a busy wait";
   EXPECT_TRUE(pty.wait_shown("esperado entero")) << pty.screen().dump();
+  EXPECT_TRUE(pty.wait_shown("reloj bien")) << "consola_milisegundos counted the wait:\n" << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
 }
 

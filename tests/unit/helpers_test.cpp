@@ -96,6 +96,17 @@ TEST(Helpers, TellTheWindowSizeReadAtEachCall) {
   }
 }
 
+// The stopwatch's clock is the sleeping wait's, never the busy wait's
+// processor-bound one.
+TEST(Helpers, TheMillisecondsAreTheMonotonicClocks) {
+  fake::reset();
+  fake::clock_now = 5000;
+  const long before = consola_milisegundos();
+  consola_esperar(250);
+  EXPECT_EQ(consola_milisegundos() - before, 250);
+  EXPECT_EQ(fake::clock_readings, 0) << "delay's clock left alone";
+}
+
 TEST(Helpers, TheSleepingWaitAsksForTheWholeWait) {
   fake::reset();
   consola_esperar(80);

@@ -45,6 +45,28 @@ void textcolor(int c);
 void textbackground(int c);
 void SetColorAndBackground(int fore, int back); /* leaves ForgC and BackC as they are */
 
+/* The 16 colours by the names a Windows console's color command gives
+ * them in Spanish, without accents; the numbers work as before. The yellow
+ * of caretshow's and loadbar's captions, 14, is COLOR_AMARILLO_CLARO. */
+enum {
+  COLOR_NEGRO,
+  COLOR_AZUL,
+  COLOR_VERDE,
+  COLOR_AGUAMARINA,
+  COLOR_ROJO,
+  COLOR_PURPURA,
+  COLOR_AMARILLO,
+  COLOR_BLANCO,
+  COLOR_GRIS,
+  COLOR_AZUL_CLARO,
+  COLOR_VERDE_CLARO,
+  COLOR_AGUAMARINA_CLARO,
+  COLOR_ROJO_CLARO,
+  COLOR_PURPURA_CLARO,
+  COLOR_AMARILLO_CLARO,
+  COLOR_BLANCO_BRILLANTE
+};
+
 /* Returns once at least n milliseconds have passed, keeping a processor busy. */
 void delay(int n);
 
@@ -54,6 +76,11 @@ void delay(int n);
  * stdout holds, so the text written before it is on the screen while it
  * waits; a signal handled meanwhile does not end it early. */
 void consola_esperar(int n);
+
+/* Milliseconds since the program started, on a clock that no change of
+ * the date or the time moves: for a stopwatch, or a game's timing (clock()
+ * counts processor time on POSIX systems, and time() whole seconds). */
+long consola_milisegundos(void);
 
 /* The screen: every cell blank in the current colours, and the cursor at
  * (0, 0), as cls does (on a Windows console, the whole screen buffer; on a
