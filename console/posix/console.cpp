@@ -18,6 +18,9 @@ namespace {
 
 // Whether the first title has been sent: it keeps the terminal's own.
 bool title_kept = false;
+// Whether the cursor's size or visibility has been set since the start or
+// the last restore.
+bool cursor_changed = false;
 
 // The one console there is; its address is the handle.
 int the_console;
@@ -52,6 +55,7 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
   if (bytes.size == 0) return FALSE;  // a size the console refuses, or a terminal that shows neither
   send(bytes);
+  cursor_changed = true;
   return TRUE;
 }
 
@@ -102,7 +106,9 @@ extern "C" unsigned int GetConsoleOutputCP(void) { return text_state().code_page
 
 void consola::restore_console() {
   if (!takes_requests()) return;
-  send(vt::restore(*output().kind, title_kept));
+  const vt::Bytes back = vt::restore(*output().kind, {text_state().pen != vt::NO_PEN, cursor_changed, title_kept});
+  if (back.size != 0) send(back);
   text_state().pen = vt::NO_PEN;
+  cursor_changed = false;
   title_kept = false;
 }

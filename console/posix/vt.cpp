@@ -264,9 +264,10 @@ bool clear_piece(const Kind& kind, bool colours_set, Size size, int i, Bytes& pi
   return true;
 }
 
-Bytes restore(const Kind& kind, bool title_kept) {
-  Bytes out;
-  out.append(PLAIN);
+namespace {
+
+// The terminal's own cursor, shown.
+void append_cursor_back(Bytes& out, const Kind& kind) {
   switch (kind.cursor_size) {
     case CursorSize::shape:
       out.append(DEFAULT_SHAPE);
@@ -278,7 +279,15 @@ Bytes restore(const Kind& kind, bool title_kept) {
       break;
   }
   if (kind.cursor_visibility) out.append(SHOW_CURSOR);
-  if (title_kept && kind.title_stack) out.append(POP_TITLE);
+}
+
+}  // namespace
+
+Bytes restore(const Kind& kind, Changed changed) {
+  Bytes out;
+  if (changed.colours) out.append(PLAIN);
+  if (changed.cursor) append_cursor_back(out, kind);
+  if (changed.title && kind.title_stack) out.append(POP_TITLE);
   return out;
 }
 

@@ -156,8 +156,18 @@ Bytes blanks_at(int x, int y, int count);
 // last. Each piece fits Bytes; a whole screen of blanks may not.
 bool clear_piece(const Kind& kind, bool colours_set, Size size, int i, Bytes& piece);
 
-// What the terminal had before the run: its own colours, its own cursor,
-// shown, and its title where a title was kept on its stack.
-Bytes restore(const Kind& kind, bool title_kept);
+// What the program changed since the start, or the restore before: the
+// colours, the cursor (its size or its visibility), the title.
+struct Changed {
+  bool colours;
+  bool cursor;
+  bool title;
+};
+// What the terminal had before the run, of what the program changed: its
+// own colours, its own cursor, shown, and its title where a title was kept
+// on its stack. Nothing else is sent: a terminal's own cursor shape may
+// differ from the default one that the shape request gives back (xterm's
+// steady cursor blinks after it).
+Bytes restore(const Kind& kind, Changed changed);
 
 }  // namespace consola::vt

@@ -19,6 +19,8 @@
  *                  it; then "listo"
  *   guest acentos CP  the title "Menú" in the bytes of output code page CP
  *                  (437 or 65001), then "listo"
+ *   guest restablecer-nada   consola_restablecer with nothing changed, then "listo"
+ *   guest restablecer-color  the colours changed, consola_restablecer, then "listo"
  *   guest sin-locale  the library's calls in a program that never chose a
  *                  locale: it is still in "C" afterwards, whatever the
  *                  environment says, for the whole process and for its
@@ -97,6 +99,12 @@ int main(int argc, char** argv) {
     const int utf8 = strcmp(argv[2], "65001") == 0;
     SetConsoleOutputCP(utf8 ? 65001 : 437);
     SetConsoleTitleA(utf8 ? "Men\xc3\xba" : "Men\xa3");
+    consola_puts("listo");
+    return 0;
+  }
+  if (argc > 1 && strncmp(argv[1], "restablecer-", 12) == 0) {
+    if (strcmp(argv[1], "restablecer-color") == 0) textcolor(14);
+    consola_restablecer();
     consola_puts("listo");
     return 0;
   }

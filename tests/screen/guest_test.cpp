@@ -77,6 +77,27 @@ TEST_P(Guest, KeepsWhatIsTheProgramsAndGivesTheTerminalBack) {
   EXPECT_LT(title, pop);
 }
 
+// consola_restablecer sends back what the program changed and nothing
+// else: no cursor shape where the cursor was left alone (a terminal's own
+// steady cursor would blink after the default shape), no colours where
+// none were set.
+TEST_P(Guest, GivesBackOnlyWhatTheProgramChanged) {
+  const Options o = programs::builds().front().options(80, 25);
+  {
+    Pty pty({GetParam().path, "restablecer-nada"}, o);
+    ASSERT_EQ(pty.wait_exit(), 0);
+    EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos)
+        << "nothing changed, nothing sent: " << ::testing::PrintToString(pty.transcript());
+    EXPECT_TRUE(pty.screen().contains("listo"));
+  }
+  Pty pty({GetParam().path, "restablecer-color"}, o);
+  ASSERT_EQ(pty.wait_exit(), 0);
+  const std::string& t = pty.transcript();
+  EXPECT_NE(t.find("\x1b[0m"), std::string::npos) << "the colours back: " << ::testing::PrintToString(t);
+  EXPECT_EQ(t.find(" q"), std::string::npos) << "no cursor shape: " << ::testing::PrintToString(t);
+  EXPECT_EQ(t.find("\x1b[?25h"), std::string::npos) << "no cursor shown: " << ::testing::PrintToString(t);
+}
+
 // In a pipe nothing but the text goes out, in the order written.
 TEST_P(Guest, KeepsTheOrderInAPipe) {
   int status = -1;

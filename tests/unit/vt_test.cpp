@@ -212,6 +212,27 @@ TEST(ClearScreen, IsTheEraseThenTheBlanksThenHome) {
   }
 }
 
+// The restore gives back what the program changed, and only that: each
+// kind's own cursor back, shown, its colours, its title where it kept one.
+TEST(Restore, GivesBackOnlyWhatWasChanged) {
+  const struct {
+    const char* name;
+    const char* term;
+    vt::Changed changed;
+    std::string bytes;
+  } cases[] = {
+      {"nothing changed", "xterm-256color", {false, false, false}, ""},
+      {"the colours", "xterm-256color", {true, false, false}, "\x1b[0m"},
+      {"the cursor", "xterm-256color", {false, true, false}, "\x1b[0 q\x1b[?25h"},
+      {"the title, kept on the stack", "xterm-256color", {false, false, true}, "\x1b[23;2t"},
+      {"all three", "xterm-256color", {true, true, true}, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[23;2t"},
+      {"the Linux console's cursor", "linux", {false, true, false}, "\x1b[?0c\x1b[?25h"},
+      {"GNU screen's title, which it does not stack", "screen", {false, false, true}, ""},
+      {"a VT100's cursor, which it cannot size or hide", "vt100", {false, true, false}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vt::restore(vt::kind_for(c.term), c.changed), c.bytes) << c.name;
+}
+
 // The Linux console's own cursor sizes, the nearest to each percentage.
 TEST(KindRequests, LinuxCursorSizeIsTheNearestOfTheConsoles) {
   const std::pair<unsigned, int> cases[] = {

@@ -158,9 +158,10 @@ enum {
 int tecla_leer(void);    /* waits for one key */
 int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ended), else 0; never waits */
 
-/* Gives the console back what it had when the program started: its own
- * colours, its own cursor, shown, and its title (on a terminal, where it
- * keeps a stack of titles). On Windows, the attribute, the cursor and the
+/* Gives the console back what it had when the program started, of what
+ * the program changed: its own colours, its own cursor, shown, and its
+ * title (on a terminal, where it keeps a stack of titles); a terminal gets
+ * nothing for what the program left alone. On Windows, the attribute, the cursor and the
  * title that the console had when the program started (a title that read
  * as empty then is left as the program set it). */
 void consola_restablecer(void);
