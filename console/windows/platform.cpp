@@ -48,6 +48,8 @@ bool cursor_noted = false;
 CONSOLE_CURSOR_INFO cursor_at_start{};
 bool title_noted = false;
 char title_at_start[1024];
+UINT output_code_page_at_start = 0;  // 0: no console to ask
+UINT input_code_page_at_start = 0;
 
 __attribute__((constructor)) void note_console_at_start() {
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -61,6 +63,8 @@ __attribute__((constructor)) void note_console_at_start() {
   // from a terminal the title it shows for the program (Wine's console on
   // a terminal reads so, whatever the terminal shows).
   title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0;
+  output_code_page_at_start = GetConsoleOutputCP();
+  input_code_page_at_start = GetConsoleCP();
 }
 
 // Whether standard output is a console, asked once: the programs never
@@ -230,4 +234,12 @@ void consola::restore_console() {
   if (consola::attribute_noted) SetConsoleTextAttribute(console, consola::attribute_at_start);
   if (consola::cursor_noted) consola::restore_cursor(console, &consola::cursor_at_start);
   if (consola::title_noted) SetConsoleTitleA(consola::title_at_start);
+  // The code pages outlive the program in its console: the next program
+  // there would read and write in the ones this one set.
+  if (consola::output_code_page_at_start != 0 && GetConsoleOutputCP() != consola::output_code_page_at_start) {
+    SetConsoleOutputCP(consola::output_code_page_at_start);
+  }
+  if (consola::input_code_page_at_start != 0 && GetConsoleCP() != consola::input_code_page_at_start) {
+    SetConsoleCP(consola::input_code_page_at_start);
+  }
 }

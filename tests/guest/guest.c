@@ -6,8 +6,10 @@
  *
  *   guest          on a terminal: "AB" on row 0 and "CDEFG" on row 1, a line
  *                  of wide text on row 3, then "bien" (or what is wrong), and
- *                  "fin" at (0, 6) after consola_restablecer (on Windows, with
- *                  the C runtime's putchar(218) at (0, 5) before it)
+ *                  "fin" at (0, 6) after consola_restablecer (on Windows,
+ *                  which first sets both code pages to 65001, with the C
+ *                  runtime's putchar(218) at (0, 5) before it, in the code
+ *                  page the console had)
  *   guest tubo     the library's own output alone, for a pipe whose reader
  *                  has gone: exit status 0 when nothing of the program's
  *                  changed, 3 otherwise
@@ -167,6 +169,11 @@ int main(int argc, char** argv) {
   printf("\n");
 #endif
   if (!wrong) printf("bien");
+#ifdef _WIN32
+  /* Code pages that outlive the program in its console. */
+  SetConsoleOutputCP(65001);
+  SetConsoleCP(65001);
+#endif
   consola_restablecer();
 #ifdef _WIN32
   /* The C runtime's own putchar of a byte above 127, as it shows. */

@@ -320,8 +320,17 @@ void own_program(HANDLE process, int cols, int rows) {
 // The guest check (tests/guest/guest.c): its texts in the order written,
 // and the console given back by consola_restablecer: the attribute, the
 // cursor and the title it had before the program started.
-void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before) {
+void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before,
+           UINT output_code_page, UINT input_code_page) {
   if (!ended(process, "the program did not end")) return;
+  // The code pages it set before consola_restablecer, given back.
+  if (GetConsoleOutputCP() != output_code_page) {
+    fail("the output code page is left " + std::to_string(GetConsoleOutputCP()) + ", not " +
+         std::to_string(output_code_page));
+  }
+  if (GetConsoleCP() != input_code_page) {
+    fail("the input code page is left " + std::to_string(GetConsoleCP()) + ", not " + std::to_string(input_code_page));
+  }
   Want want(cols, rows);
   want.put(0, 0, L"AB");
   want.put(0, 1, L"CDEFG");
@@ -593,6 +602,8 @@ int main(int argc, char** argv) {
 
   const CONSOLE_CURSOR_INFO cursor_before = cursor_info();
   const std::string title_before = console_title();
+  const UINT output_code_page_before = GetConsoleOutputCP();
+  const UINT input_code_page_before = GetConsoleCP();
 
   const std::string program = argv[1];
   std::string command = "\"";
@@ -642,7 +653,8 @@ int main(int argc, char** argv) {
   } else if (program.find("pantalla") != std::string::npos) {
     pantalla(child.hProcess, size.X, size.Y);
   } else if (program.find("guest") != std::string::npos) {
-    guest(child.hProcess, size.X, size.Y, cursor_before, title_before.c_str());
+    guest(child.hProcess, size.X, size.Y, cursor_before, title_before.c_str(), output_code_page_before,
+          input_code_page_before);
   } else {
     own_program(child.hProcess, size.X, size.Y);
   }

@@ -161,9 +161,10 @@ int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ende
 /* Gives the console back what it had when the program started, of what
  * the program changed: its own colours, its own cursor, shown, and its
  * title (on a terminal, where it keeps a stack of titles); a terminal gets
- * nothing for what the program left alone. On Windows, the attribute, the cursor and the
- * title that the console had when the program started (a title that read
- * as empty then is left as the program set it). */
+ * nothing for what the program left alone. On Windows, the attribute, the
+ * cursor, the title and the output and input code pages that the console
+ * had when the program started (a title that read as empty then is left
+ * as the program set it): the code pages outlive the program there. */
 void consola_restablecer(void);
 
 /* The console's own output, as caretshow and loadbar write theirs: every
