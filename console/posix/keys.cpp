@@ -165,13 +165,11 @@ KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsig
   } else if (bytes[1] == ESC) {
     // Alt with a key that sends a sequence (rxvt's Alt+Up, ESC ESC [ A):
     // that key. Otherwise Esc, then whatever the second starts.
-    std::string_view after = bytes;
-    after.remove_prefix(1);
-    if (after.size() >= 2 && (after[1] == '[' || after[1] == 'O')) {
-      const KeyRead key = decode_key(after, quiet, from, code_page);
+    if (bytes.size() >= 3 && (bytes[2] == '[' || bytes[2] == 'O')) {
+      const KeyRead key = decode_key(std::string_view(bytes.data() + 1, bytes.size() - 1), quiet, from, code_page);
       read = key.used == 0 ? key : KeyRead{key.key, key.used + 1};
     } else {
-      read = after.size() == 1 && !quiet ? KeyRead{0, 0} : KeyRead{TECLA_ESC, 1};
+      read = bytes.size() == 2 && !quiet ? KeyRead{0, 0} : KeyRead{TECLA_ESC, 1};
     }
   } else {
     // Alt with a key: the key.
