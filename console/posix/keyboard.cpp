@@ -193,10 +193,14 @@ void leave_key_mode() { leave_library_mode(); }
 int next_key() { return terminal_key(); }
 
 bool key_waiting() {
-  // What is pending first, then what the terminal holds now.
+  // What is pending first, then what the terminal holds now. A key waits
+  // only where the next tecla_leer gives it at once: a sequence still
+  // coming (its bytes may arrive in two reads) may yet turn out to be a
+  // report that is no key.
   for (bool asked = false;; asked = true) {
     drop_reports();
-    if (pending.size != 0 || pending.ended) return true;
+    if (pending.ended) return true;
+    if (pending.size != 0 && decode_pending(vt::quiet_since(monotonic_ms(), pending.last_ms)).used != 0) return true;
     if (asked) return false;
     (void)read_available();
   }

@@ -233,18 +233,35 @@ struct SentRow {
   const char* sent;
 };
 
-// What consola_restablecer sends each kind with no title of the run's to
-// give back: its own colours, its own cursor shape, the cursor shown.
+// What consola_restablecer sends each kind: nothing where the program
+// changed nothing; where it changed the cursor, the kind's own cursor back,
+// shown, and its colours where it set them.
 const SentRow kSent[] = {
-    {"xterm, a restore alone", "xterm-256color", "C.UTF-8", [] { consola_restablecer(); },
-     "\x1b[0m\x1b[0 q\x1b[?25h"},
-    {"GNU screen, a restore alone", "screen", "C.UTF-8", [] { consola_restablecer(); },
-     "\x1b[0m\x1b[0 q\x1b[?25h"},
-    {"Linux console, a restore alone", "linux", "C.UTF-8", [] { consola_restablecer(); },
-     "\x1b[0m\x1b[?0c\x1b[?25h"},
-    {"Emacs terminal, a restore alone", "eterm-color", "C.UTF-8", [] { consola_restablecer(); }, "\x1b[0m"},
-    {"VT220, a restore alone", "vt220", "C", [] { consola_restablecer(); }, "\x1b[0m\x1b[?25h"},
-    {"VT100, a restore alone", "vt100", "C", [] { consola_restablecer(); }, "\x1b[0m"},
+    {"xterm, a restore alone", "xterm-256color", "C.UTF-8", [] { consola_restablecer(); }, ""},
+    {"GNU screen, a restore alone", "screen", "C.UTF-8", [] { consola_restablecer(); }, ""},
+    {"Linux console, a restore alone", "linux", "C.UTF-8", [] { consola_restablecer(); }, ""},
+    {"Emacs terminal, a restore alone", "eterm-color", "C.UTF-8", [] { consola_restablecer(); }, ""},
+    {"VT220, a restore alone", "vt220", "C", [] { consola_restablecer(); }, ""},
+    {"VT100, a restore alone", "vt100", "C", [] { consola_restablecer(); }, ""},
+    {"xterm, a narrow hidden cursor given back", "xterm-256color", "C.UTF-8",
+     [] {
+       cursor_ocultar(10);
+       consola_restablecer();
+     },
+     "\x1b[3 q\x1b[?25l\x1b[0 q\x1b[?25h"},
+    {"Linux console, a narrow hidden cursor given back", "linux", "C.UTF-8",
+     [] {
+       cursor_ocultar(10);
+       consola_restablecer();
+     },
+     "\x1b[?2c\x1b[?25l\x1b[?0c\x1b[?25h"},
+    {"VT220, colours and the cursor given back", "vt220", "C",
+     [] {
+       textcolor(14);
+       cursor_ocultar(10);
+       consola_restablecer();
+     },
+     "\x1b[0;1m\x1b[?25l\x1b[0m\x1b[?25h"},
     // Each title after a restore keeps the terminal's again, and each
     // restore gives back only what a title of the run's covers.
     {"xterm, title, restore, title, restore, restore", "xterm-256color", "C.UTF-8",
@@ -257,16 +274,15 @@ const SentRow kSent[] = {
        consola_restablecer();
      },
      "\x1b[22;2t\x1b]2;A\x1b\\"
-     "\x1b[0m\x1b[0 q\x1b[?25h\x1b[23;2t"
+     "\x1b[23;2t"
      "\x1b[22;2t\x1b]2;B\x1b\\\x1b]2;C\x1b\\"
-     "\x1b[0m\x1b[0 q\x1b[?25h\x1b[23;2t"
-     "\x1b[0m\x1b[0 q\x1b[?25h"},
+     "\x1b[23;2t"},
     {"GNU screen, a title and a restore: no stack to give it back from", "screen", "C.UTF-8",
      [] {
        SetConsoleTitleA("A");
        consola_restablecer();
      },
-     "\x1b]2;A\x1b\\\x1bkA\x1b\\\x1b[0m\x1b[0 q\x1b[?25h"},
+     "\x1b]2;A\x1b\\\x1bkA\x1b\\"},
     // A VT100 ends a block's reverse video with the whole attribute again:
     // after a restore, the terminal's own, not the bold one before it.
     {"VT100, the block after a restore", "vt100", "C",
