@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "case_name.h"
 #include <consola/console.h>
@@ -159,17 +157,20 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
 // The key calls over the key source: what each asks of it, in which mode,
 // and which mode is in force after each call, the program's (.) or the
 // key mode (k). A stream's bytes are read as keys, and no mode is switched
-// for them; the waits take keys only once a key call has been made.
-enum class Call { leer, pulsada, delay, esperar };
-
+// for them; the waits take keys only once a key call has been made. The
+// calls, a letter each: l tecla_leer, p tecla_pulsada, d delay, e
+// consola_esperar.
 struct KeyCase {
   const char* name;
-  std::function<void(fake::KeySource&)> source;
-  std::vector<Call> calls;
-  std::vector<int> results;  // each key call's (a wait's: 0)
-  std::string modes;         // after each call
-  std::string asked;         // of the source, in order
-  bool read_in_key_mode = true;
+  const char* stream;  // standard input a stream holding these bytes, or, where null, the console
+  bool stream_waiting;  // what the stream says when asked whether a byte waits
+  int keys[2];          // at the console, in order; 0 ends them
+  bool switchable;      // false: a mode that cannot be switched (a job in the background)
+  const char* calls;
+  int results[4];     // each key call's (a wait's: 0)
+  const char* modes;  // after each call
+  const char* asked;  // of the source, in order
+  bool read_in_key_mode;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -182,59 +183,52 @@ class KeyCalls : public ::testing::TestWithParam<KeyCase> {
 
 TEST_P(KeyCalls, AskTheSourceInTheKeyModeAndGiveTheProgramsBack) {
   const KeyCase& c = GetParam();
-  c.source(fake::key_source);
-  std::vector<int> results;
-  std::string modes;
-  for (const Call call : c.calls) {
-    const int before = fake::requests;
-    switch (call) {
-      case Call::leer: results.push_back(tecla_leer()); break;
-      case Call::pulsada: results.push_back(tecla_pulsada()); break;
-      case Call::delay: delay(0); results.push_back(0); break;
-      case Call::esperar: consola_esperar(5); results.push_back(0); break;
-    }
-    EXPECT_EQ(fake::requests, before) << "a key call makes no console request";
-    modes += fake::key_source.key_mode ? 'k' : '.';
+  fake::KeySource& source = fake::key_source;
+  source.switchable = c.switchable;
+  for (const int key : c.keys) {
+    if (key != 0) source.keys.push_back(key);
   }
-  EXPECT_EQ(results, c.results);
+  if (c.stream != nullptr) {
+    source.console = false;
+    source.stream_waiting = c.stream_waiting;
+    source.stream = fmemopen(const_cast<char*>(c.stream), std::strlen(c.stream), "r");
+  }
+  std::string modes;
+  for (std::size_t i = 0; c.calls[i] != '\0'; ++i) {
+    const int before = fake::requests;
+    int result = 0;
+    switch (c.calls[i]) {
+      case 'l': result = tecla_leer(); break;
+      case 'p': result = tecla_pulsada(); break;
+      case 'd': delay(0); break;
+      default: consola_esperar(5); break;
+    }
+    EXPECT_EQ(result, c.results[i]) << "call " << i + 1;
+    EXPECT_EQ(fake::requests, before) << "a key call makes no console request";
+    modes += source.key_mode ? 'k' : '.';
+  }
   EXPECT_EQ(modes, c.modes) << "the mode in force after each call";
-  EXPECT_EQ(fake::key_source.log, c.asked);
-  EXPECT_EQ(fake::key_source.read_in_key_mode, c.read_in_key_mode);
-}
-
-// A stream holding `bytes`, and whether a byte is said to wait.
-std::function<void(fake::KeySource&)> stream(const char* bytes, bool waiting) {
-  return [bytes, waiting](fake::KeySource& s) {
-    s.console = false;
-    s.stream_waiting = waiting;
-    s.stream = fmemopen(const_cast<char*>(bytes), std::strlen(bytes), "r");
-  };
-}
-
-std::function<void(fake::KeySource&)> console(const std::deque<int>& keys, bool switchable = true) {
-  return [keys, switchable](fake::KeySource& s) {
-    s.keys = keys;
-    s.switchable = switchable;
-  };
+  EXPECT_EQ(source.log, c.asked);
+  EXPECT_EQ(source.read_in_key_mode, c.read_in_key_mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCalls,
     ::testing::Values(
-        KeyCase{"a key read at the console", console({'a'}), {Call::leer}, {'a'}, ".", "ENL"},
-        KeyCase{"none waiting at the console", console({}), {Call::pulsada}, {0}, ".", "EKL"},
-        KeyCase{"one waiting, then read", console({TECLA_ARRIBA}), {Call::pulsada, Call::leer}, {1, TECLA_ARRIBA}, "..",
-                "EKLENL"},
-        KeyCase{"the console gone: its end", console({}), {Call::leer}, {TECLA_FIN_DE_ENTRADA}, ".", "ENL"},
-        KeyCase{"a mode that cannot be switched (a job in the background)", console({}, false), {Call::pulsada}, {0}, ".",
+        KeyCase{"a key read at the console", nullptr, false, {'a'}, true, "l", {'a'}, ".", "ENL", true},
+        KeyCase{"none waiting at the console", nullptr, false, {}, true, "p", {0}, ".", "EKL", true},
+        KeyCase{"one waiting, then read", nullptr, false, {TECLA_ARRIBA}, true, "pl", {1, TECLA_ARRIBA}, "..",
+                "EKLENL", true},
+        KeyCase{"the console gone: its end", nullptr, false, {}, true, "l", {TECLA_FIN_DE_ENTRADA}, ".", "ENL", true},
+        KeyCase{"a mode that cannot be switched (a job in the background)", nullptr, false, {}, false, "p", {0}, ".",
                 "EK", false},
-        KeyCase{"a stream's bytes, with no mode switched", stream("x\n", true), {Call::pulsada, Call::leer, Call::leer, Call::leer},
-                {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S"},
-        KeyCase{"a stream with nothing waiting", stream("", false), {Call::pulsada}, {0}, ".", "S"},
-        KeyCase{"waits after a key call take the keys typed", console({}), {Call::pulsada, Call::delay, Call::esperar}, {0, 0, 0},
-                "...", "EKLBWBW"},
-        KeyCase{"waits after a stream's key call ask its source too", stream("y", true), {Call::leer, Call::delay}, {'y', 0},
-                "..", "BW"}),
+        KeyCase{"a stream's bytes, with no mode switched", "x\n", true, {}, true, "plll",
+                {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S", true},
+        KeyCase{"a stream with nothing waiting", "", false, {}, true, "p", {0}, ".", "S", true},
+        KeyCase{"waits after a key call take the keys typed", nullptr, false, {}, true, "pde", {0, 0, 0}, "...",
+                "EKLBWBW", true},
+        KeyCase{"waits after a stream's key call ask its source too", "y", true, {}, true, "ld", {'y', 0}, "..", "BW",
+                true}),
     cases::ByName{});
 
 // Before any key call, the waits take no keys, so a line typed during one
