@@ -28,6 +28,7 @@ struct Options {
   bool stopped = false;                 // the terminal stopped from the start, as by Ctrl-S
   bool nonblocking = false;             // the terminal's file description left O_NONBLOCK
   bool onlcr = true;                    // the driver turns a line end into CR LF
+  bool echo = true;                     // false: the program's own mode echoes nothing typed
   bool line_mode = true;                // false: out of line mode with MIN 0, so a read of it
                                         // returns nothing at once while no key is waiting
   std::string output_file;              // standard output to this file instead of the terminal

@@ -97,9 +97,13 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
 
 // A report the terminal sends that is no key (focus in, left switched on
 // by an earlier program), right after a key: no key waits once the key is
-// read, so a game's loop goes on instead of blocking in a read.
+// read, so a game's loop goes on instead of blocking in a read. The keys
+// may land between the library's calls, where the program's own mode
+// holds: here one that echoes nothing.
 TEST(Keys, AReportThatGivesNoKeyIsNoKeyWaiting) {
-  Pty pty({TECLAS_PROGRAM, "bucle"}, clear_key_options());
+  Options o = clear_key_options();
+  o.echo = false;
+  Pty pty({TECLAS_PROGRAM, "bucle"}, o);
   ASSERT_TRUE(pty.wait_shown("sin tecla"));
   pty.type("x\x1b[I");
   const std::vector<std::string> want = {"bucle", "sin tecla", line('x'), "sin tecla"};

@@ -74,6 +74,7 @@ Pty::Pty(const std::vector<std::string>& argv, const Options& o) : options_(o) {
     termios t{};
     tcgetattr(slave_, &t);
     if (!o.onlcr) t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    if (!o.echo) t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     if (!o.line_mode) {
       t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
       t.c_cc[VMIN] = 0;
