@@ -105,7 +105,8 @@ void flush_stdout();
 // in key_calls.cpp, over the key source below.
 void keys_in_wait(bool waiting);
 
-// The key source: standard input as the key calls read it.
+// The key source: standard input as the key calls read it. Every key
+// call asks from_console first; the calls after it read from what it found.
 namespace keys {
 
 // Tells whether standard input is the console the keys are typed at;
