@@ -99,11 +99,14 @@ COORD window_size();
 // costs no system call.
 void flush_stdout();
 
-// Makes the keys typed during a wait (delay, consola_esperar) the
-// library's, unechoed, once key calls have begun (tecla_leer,
-// tecla_pulsada): true as the wait begins, false as it ends. Written once,
-// in key_calls.cpp, over the key source below.
+// Around a wait (delay, consola_esperar): true as it begins, false as it
+// ends. Once key calls have begun (tecla_leer, tecla_pulsada), the key
+// mode, which then holds after it; before, only no echo, over the wait
+// alone. Written once, in key_calls.cpp, over the key source below.
 void keys_in_wait(bool waiting);
+// Gives the program's mode back where the key calls hold the key mode
+// (teclado_liberar, consola_restablecer).
+void keys_given_back();
 
 // The key source: standard input as the key calls read it. Every key
 // call asks from_console first; the calls after it read from what it found.
@@ -114,8 +117,10 @@ namespace keys {
 // crt::standard_input().
 bool from_console();
 // Switches the console to the mode a key read needs (no echo, no line
-// editing, each key as it comes; VT input off): true where it switched
-// anything, which leave_key_mode gives back.
+// editing, each key as it comes; VT input off) until leave_key_mode:
+// true where it is in force. Until then, an exit, a signal's end or a
+// stop gives the program's mode back too, and a signal's end or a stop
+// the console's cursor, colours and title.
 bool enter_key_mode();
 // Gives the program's mode back, taking first what was typed meanwhile
 // where the program's mode would echo it.
@@ -129,10 +134,11 @@ bool key_waiting();
 // Tells whether a byte, or the end, waits in standard input's file or
 // pipe, or in the C library's buffer of it.
 bool stream_byte_waiting();
-// Around a wait once key calls have begun: the mode the keys typed during
-// it need, and, as it ends, those keys taken as the library's.
-void wait_begins();
-void wait_ends();
+// Around a wait before any key call: what is typed during it not echoed,
+// and left for the program's own line read; the same ways back as the
+// key mode's.
+void echo_off();
+void echo_back();
 
 }  // namespace keys
 

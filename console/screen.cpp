@@ -14,6 +14,7 @@ constexpr SHORT DEFAULT_ROWS = 25;
 
 void consola_restablecer(void) {
   flush_stdout();
+  keys_given_back();
   restore_console();
 }
 

@@ -108,7 +108,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/caretshow.1.gz ${CMAKE_BINARY_DIR}/p
 install(FILES ${CMAKE_BINARY_DIR}/packaging/consola.3consola.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
 set(functions gotoxy cursor_cambiar cursor_ocultar textcolor textbackground SetColorAndBackground delay
-  consola_esperar consola_milisegundos pantalla_borrar pantalla_columnas pantalla_filas tecla_leer tecla_pulsada
+  consola_esperar consola_milisegundos pantalla_borrar pantalla_columnas pantalla_filas tecla_leer tecla_pulsada teclado_liberar
   SetConsoleTitleA SetConsoleOutputCP GetConsoleOutputCP consola_restablecer consola_printf consola_puts
   consola_putchar)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/es/consola.3consola.gz

@@ -19,7 +19,7 @@ nm=${2:-nm}
 [ -f "$lib" ] || { echo "no libconsola.a at $1" >&2; exit 1; }
 public="gotoxy cursor_cambiar cursor_ocultar textcolor textbackground SetColorAndBackground delay ForgC BackC
   SetConsoleTitleA SetConsoleOutputCP GetConsoleOutputCP consola_puts consola_printf consola_putchar consola_restablecer
-  tecla_leer tecla_pulsada consola_esperar consola_milisegundos pantalla_borrar pantalla_columnas pantalla_filas"
+  tecla_leer tecla_pulsada teclado_liberar consola_esperar consola_milisegundos pantalla_borrar pantalla_columnas pantalla_filas"
 ours='^_ZZ?NK?7consola'                                   # consola::..., and its functions' statics
 standard_inline='^_Z(NK?St|St|NK?9__gnu_cxx|NK?St3__1)'  # std:: and libstdc++'s or libc++'s helpers
 status=0

@@ -21,6 +21,10 @@ bool title_kept = false;
 // Whether the cursor's size or visibility has been set since the start or
 // the last restore.
 bool cursor_changed = false;
+// The program's cursor and title as last sent (the title pushed over the
+// terminal's own, where it keeps a stack), to send again at fg.
+vt::Bytes cursor_set;
+vt::Bytes title_set;
 
 // The one console there is; its address is the handle.
 int the_console;
@@ -55,6 +59,7 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
   if (bytes.size == 0) return FALSE;  // a size the console refuses, or a terminal that shows neither
   send(bytes);
+  cursor_set = bytes;
   cursor_changed = true;
   return TRUE;
 }
@@ -90,6 +95,7 @@ extern "C" int SetConsoleTitleA(const char* title) {
   flush_stdout();
   if (!takes_requests() || title == nullptr) return FALSE;
   send(vt::title(title, output(), text_state().code_page, !title_kept));
+  title_set = vt::title(title, output(), text_state().code_page, true);
   title_kept = true;
   return TRUE;
 }
@@ -104,10 +110,23 @@ extern "C" int SetConsoleOutputCP(unsigned int code_page) {
 
 extern "C" unsigned int GetConsoleOutputCP(void) { return text_state().code_page; }
 
-void consola::restore_console() {
+void consola::screen_given_back() {
   if (!takes_requests()) return;
   const vt::Bytes back = vt::restore(*output().kind, {text_state().pen != vt::NO_PEN, cursor_changed, title_kept});
   if (back.size != 0) send(back);
+}
+
+void consola::screen_taken_again() {
+  if (!takes_requests()) return;
+  send_built([](Sink& out) {
+    if (text_state().pen != vt::NO_PEN) out.put(vt::attribute(text_state().pen, *output().kind));
+    if (cursor_changed) out.put(cursor_set);
+    if (title_kept) out.put(title_set);
+  });
+}
+
+void consola::restore_console() {
+  screen_given_back();
   text_state().pen = vt::NO_PEN;
   cursor_changed = false;
   title_kept = false;

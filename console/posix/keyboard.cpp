@@ -1,20 +1,23 @@
-// Keys on a POSIX terminal, one at a time. Around each key call, and each
-// delay once key calls have begun, the terminal at standard input is in
-// the library's mode: no line editing, no echo, a read returning each key
-// as it comes. Everywhere else it is in the program's own, so its scanf,
+// Keys on a POSIX terminal, one at a time. While the key calls hold the
+// key mode (key_calls.cpp), the terminal at standard input is in the
+// library's mode: no line editing, no echo, a read returning each key as
+// it comes. Everywhere else it is in the program's own, so its scanf,
 // getchar and std::cin read lines as they always did, with their echo.
 // Before the program's mode comes back, what was typed is taken into the
 // library's keys, so that no key goes to the program's next line read
-// unechoed, nor is lost.
+// unechoed, nor is lost. A wait before any key call switches the echo
+// alone off, and leaves what is typed to the program's line read.
 //
-// The program's modes come back on every way out of the library's: its
-// calls' own return, and a signal while it is in force. A signal whose
-// disposition is still the default gets a handler for that time only:
-// it puts the program's modes back and lets the signal take its default
-// action, so the shell sees the exit status it would have; Ctrl+Z gives
-// the shell its modes and, at fg, takes the library's again. The modes
-// are switched only in the foreground, so no switch stops a program run
-// in the background. A handler of the program's own stays its own.
+// The program's modes come back on every way out of the library's: the
+// key calls' own, an exit, and a signal while it is in force. A signal
+// whose disposition is the default gets a handler for that time only: it
+// puts the program's modes back, and the terminal's own cursor, colours
+// and title, and lets the signal take its default action, so the shell
+// sees the exit status it would have; Ctrl+Z gives the shell all of these
+// and, at fg, takes the library's mode and the program's screen again.
+// The modes are switched only in the foreground, so no switch stops a
+// program run in the background. A handler of the program's own stays
+// its own, even one installed while the library's was in place.
 //
 // From a file or a pipe, keys are the bytes of the C library's stdin
 // (key_calls.cpp): whether one waits is asked of its buffer, then of the
@@ -25,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -56,6 +60,7 @@ Pending pending;
 termios program_modes;
 termios library_modes;
 volatile sig_atomic_t in_library_mode = 0;
+volatile sig_atomic_t keys_mode = 0;  // the key mode, not only the echo off
 
 // The signals whose default action ends or stops the program.
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -66,8 +71,15 @@ bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 void set_disposition(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // The program's own reads and waits, interrupted by a stop and fg, go on.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   (void)sigaction(signal, &action, nullptr);
+}
+
+void (*disposition(int signal))(int) {
+  struct sigaction was {};
+  return sigaction(signal, nullptr, &was) == 0 && (was.sa_flags & SA_SIGINFO) == 0 ? was.sa_handler : nullptr;
 }
 
 void unblock(int signal) {
@@ -79,30 +91,50 @@ void unblock(int signal) {
 
 void on_signal(int signal) {
   const int saved_errno = errno;
-  if (in_library_mode != 0) (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
+  if (in_library_mode != 0) {
+    (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
+    screen_given_back();
+  }
   set_disposition(signal, SIG_DFL);
   unblock(signal);
   (void)raise(signal);  // the default action: the program ends, or stops until fg
-  // Going on after Ctrl+Z and fg: the library's modes again, where it is
-  // still in the foreground, and this handler for the next Ctrl+Z.
-  set_disposition(signal, on_signal);
-  if (in_library_mode != 0 && in_foreground()) (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
+  // Going on after Ctrl+Z and fg: the library's mode and the program's
+  // screen again, where it is still in the foreground, and this handler
+  // for the next Ctrl+Z.
+  if (in_library_mode != 0) {
+    set_disposition(signal, on_signal);
+    if (in_foreground()) (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
+    screen_taken_again();
+  }
   errno = saved_errno;
 }
 
+void leave_library_mode();
+
+void at_exit() {
+  if (in_library_mode != 0) leave_library_mode();
+}
+
 // The library's mode, where standard input is the terminal in the
-// foreground: false where it stays as it is.
-bool enter_library_mode() {
+// foreground: false where it stays as it is. `for_keys`: the key mode;
+// otherwise the echo alone is off.
+bool enter_library_mode(bool for_keys) {
+  if (in_library_mode != 0) return true;
   if (isatty(STDIN_FILENO) != 1 || !in_foreground() || tcgetattr(STDIN_FILENO, &program_modes) != 0) return false;
+  static const bool exit_handled = std::atexit(at_exit) == 0;
+  (void)exit_handled;
   library_modes = program_modes;
-  library_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-  library_modes.c_cc[VMIN] = 1;
-  library_modes.c_cc[VTIME] = 0;
+  library_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  if (for_keys) {
+    library_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    library_modes.c_cc[VMIN] = 1;
+    library_modes.c_cc[VTIME] = 0;
+  }
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    struct sigaction was {};
-    handled[i] = sigaction(kSignals[i], nullptr, &was) == 0 && was.sa_handler == SIG_DFL;
+    handled[i] = disposition(kSignals[i]) == SIG_DFL;
     if (handled[i]) set_disposition(kSignals[i], on_signal);
   }
+  keys_mode = for_keys ? 1 : 0;
   in_library_mode = 1;
   (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
   return true;
@@ -133,11 +165,13 @@ bool read_available() {
 }
 
 void leave_library_mode() {
-  (void)read_available();  // what was typed is the library's, not the program's next line
+  // What was typed in the key mode is the library's, not the program's
+  // next line; with the echo alone off, it is that line's.
+  if (keys_mode != 0) (void)read_available();
   (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
   in_library_mode = 0;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    if (handled[i]) set_disposition(kSignals[i], SIG_DFL);
+    if (handled[i] && disposition(kSignals[i]) == on_signal) set_disposition(kSignals[i], SIG_DFL);
   }
 }
 
@@ -186,7 +220,7 @@ namespace keys {
 
 bool from_console() { return isatty(STDIN_FILENO) == 1; }
 
-bool enter_key_mode() { return enter_library_mode(); }
+bool enter_key_mode() { return enter_library_mode(true); }
 
 void leave_key_mode() { leave_library_mode(); }
 
@@ -215,9 +249,9 @@ bool stream_byte_waiting() {
   return true;
 }
 
-void wait_begins() { (void)enter_library_mode(); }
+void echo_off() { (void)enter_library_mode(false); }
 
-void wait_ends() {
+void echo_back() {
   if (in_library_mode != 0) leave_library_mode();
 }
 

@@ -2,9 +2,9 @@
 // key presses, never their releases, and none of the mouse's, the focus's
 // or the window's events. A key held down comes as many times as the
 // console counts it. The console echoes nothing that no line read takes,
-// so keys typed during a delay are not echoed; as the wait ends, once key
-// calls have begun, they are taken into the library's keys, so that the
-// program's next scanf does not get them.
+// so keys typed during a delay or between key calls are not echoed; as
+// the key mode ends (key_calls.cpp), they are taken into the library's
+// keys, so that the program's next scanf does not get them.
 //
 // A character comes as its byte in the output code page, the one that
 // consola_printf shows as that character, converted from the key's
@@ -12,9 +12,12 @@
 // input code page instead, which may differ.
 //
 // A console that passes VT input gives a key's escape sequence as
-// characters; while a key call reads, that is switched off, so that every
-// host gives the keys themselves, and put back as it was after the call
-// (and before a Ctrl+C or a closed window ends the program).
+// characters; while the key mode holds, that is switched off, so that
+// every host gives the keys themselves, and put back as it was after it.
+// Over the same span, a Ctrl+C, a Ctrl+Break or a closed window first
+// gives the console back its input mode and what consola_restablecer
+// gives back (its attribute, cursor, title and code pages), then lets the
+// program's handler, or the default one, go on.
 //
 // From a file or a pipe, keys are the bytes of the C runtime's stdin
 // (key_calls.cpp): whether one waits is asked of its buffer, then of the
@@ -23,6 +26,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <consola/console.h>
 
@@ -139,28 +143,37 @@ bool take_events(HANDLE in, bool wait) {
   }
 }
 
-// The console's input mode while a key call reads: VT input off.
-HANDLE switched_input = nullptr;
+// The console's input while the key mode holds, and its mode before.
+HANDLE held_input = nullptr;
 DWORD input_mode_before = 0;
 
 BOOL WINAPI on_control(DWORD) {
-  if (switched_input != nullptr) SetConsoleMode(switched_input, input_mode_before);
+  if (held_input != nullptr) SetConsoleMode(held_input, input_mode_before);
+  restore_console();
   return FALSE;  // the program's handler, or the default one, goes on
 }
 
-void vt_input_off(HANDLE in) {
+void release_input();
+void at_exit() { release_input(); }
+
+void hold_input(HANDLE in) {
   DWORD mode = 0;
-  if (!GetConsoleMode(in, &mode) || (mode & ENABLE_VIRTUAL_TERMINAL_INPUT) == 0) return;
+  if (!GetConsoleMode(in, &mode)) return;
+  static const bool exit_handled = std::atexit(at_exit) == 0;
+  (void)exit_handled;
   input_mode_before = mode;
-  switched_input = in;
+  held_input = in;
   SetConsoleCtrlHandler(on_control, TRUE);
-  SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0) {
+    SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+  }
 }
 
-void vt_input_back() {
-  if (switched_input == nullptr) return;
-  SetConsoleMode(switched_input, input_mode_before);
-  switched_input = nullptr;
+void release_input() {
+  if (held_input == nullptr) return;
+  take_events(held_input, false);  // typed meanwhile: the library's keys, not the next line
+  SetConsoleMode(held_input, input_mode_before);
+  held_input = nullptr;
   SetConsoleCtrlHandler(on_control, FALSE);
 }
 
@@ -190,11 +203,11 @@ bool from_console() {
 }
 
 bool enter_key_mode() {
-  vt_input_off(reading);
-  return switched_input != nullptr;
+  hold_input(reading);
+  return held_input != nullptr;
 }
 
-void leave_key_mode() { vt_input_back(); }
+void leave_key_mode() { release_input(); }
 
 int next_key() {
   bool readable = true;
@@ -209,17 +222,10 @@ bool key_waiting() {
 
 bool stream_byte_waiting() { return stream_waiting(); }
 
-// The console echoes nothing that no line read takes: the keys typed
-// during a wait are taken as it ends, with VT input off.
-void wait_begins() {}
-
-void wait_ends() {
-  if (HANDLE in = console_input()) {
-    vt_input_off(in);
-    take_events(in, false);
-    vt_input_back();
-  }
-}
+// The console echoes nothing that no line read takes: a wait before any
+// key call leaves what is typed to it as it is.
+void echo_off() {}
+void echo_back() {}
 
 }  // namespace keys
 

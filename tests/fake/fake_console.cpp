@@ -140,15 +140,9 @@ bool stream_byte_waiting() {
   return key_source.stream_waiting;
 }
 
-void wait_begins() {
-  key_source.log += 'B';
-  if (key_source.switchable) key_source.key_mode = true;
-}
+void echo_off() { key_source.log += 'B'; }
 
-void wait_ends() {
-  key_source.log += 'W';
-  key_source.key_mode = false;
-}
+void echo_back() { key_source.log += 'W'; }
 
 }  // namespace keys
 

@@ -1,18 +1,31 @@
 /* Keys read as a program of one's own reads them, for the key tests:
  *   teclas leer      prints each key's value, a line each, until q or the end of input
  *   teclas menu      a menu chosen with the arrows and Enter, then a number read with scanf
- *   teclas esperar   waits for one key, as a program does when a signal comes
+ *   teclas esperar   waits for one key in colours, with the cursor hidden and a title set,
+ *                    as a game does when a signal comes
  *   teclas juego     a game's turn: a delay of 2 s once key calls have begun, then the keys
  *                    typed meanwhile
  *   teclas dormir    the same with the sleeping wait
  *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
  *                    stops it, and it prints the terminal's modes then, and goes on as fg does
- *   teclas linea     keys typed during a delay, then a line read with fgets, then those keys
+ *   teclas linea     keys typed during a delay, then the keyboard freed and a line read with
+ *                    fgets, then those keys
+ *   teclas cargando  a splash screen's delay before any key call, then a line read with fgets
+ *   teclas pausa     a pause written with tecla_pulsada and consola_esperar, then the
+ *                    keyboard freed and a number read with scanf
+ *   teclas obra si | obra mientras
+ *                    a game's loop that reads its keys with if (tecla_pulsada()) or while
+ *                    (tecla_pulsada()), then does work of its own (it waits in sigwait until
+ *                    SIGUSR1, a call the library never makes); at q, "fin", the keyboard freed
+ *                    and a line read with fgets
+ *   teclas lento     a game's loop that draws a whole frame each time, for a terminal that
+ *                    reads slowly: the keys so far on the top row, after "="; q ends it
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
  *   teclas bucle     a game's loop: each key as it comes, "sin tecla" at the start and each
  *                    time none waits after a key, a short wait while none does, "fin" at the
  *                    end of input
- * (trabajo and fondo on POSIX only: they are about a shell's jobs).
+ * (trabajo, fondo and obra on POSIX only: they are about a shell's jobs and
+ * POSIX signals).
  */
 #include <consola/console.h>
 
@@ -50,6 +63,10 @@ static int menu(void) {
 }
 
 static int esperar(void) {
+  textcolor(COLOR_AMARILLO_CLARO);
+  textbackground(COLOR_AZUL);
+  cursor_ocultar(50);
+  SetConsoleTitleA("Serpiente");
   printf("esperando\n");
   fflush(stdout);
   printf("tecla %d;\n", tecla_leer());
@@ -133,18 +150,101 @@ static int trabajo(void) {
 
 #endif
 
-static int linea(void) {
+/* A line read with fgets, shown between brackets. */
+static int read_line(void) {
   char line[64];
-  (void)tecla_pulsada();
-  printf("espera\n");
-  delay(2000);
   printf("linea? ");
   if (fgets(line, sizeof line, stdin) == NULL) return 1;
   line[strcspn(line, "\n")] = '\0';
   printf("linea [%s]\n", line);
+  return 0;
+}
+
+static int linea(void) {
+  (void)tecla_pulsada();
+  printf("espera\n");
+  delay(2000);
+  teclado_liberar();
+  if (read_line() != 0) return 1;
   while (tecla_pulsada()) printf("tecla %d;\n", tecla_leer());
   return 0;
 }
+
+static int cargando(void) {
+  printf("MI JUEGO - cargando...\n");
+  delay(2000);
+  return read_line();
+}
+
+static int pausa(void) {
+  int number = 0;
+  printf("pausa\n");
+  while (!tecla_pulsada()) consola_esperar(10);
+  printf("tecla %d;\n", tecla_leer());
+  teclado_liberar();
+  printf("numero? ");
+  if (scanf("%d", &number) != 1) return 1;
+  printf("numero %d\n", number);
+  return 0;
+}
+
+static int lento(void) {
+  char keys[128] = "=";
+  char dots[80];
+  memset(dots, '.', sizeof dots - 1);
+  dots[sizeof dots - 1] = '\0';
+  for (;;) {
+    while (tecla_pulsada()) {
+      int key = tecla_leer();
+      if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) return 0;
+      if (strlen(keys) < sizeof keys - 8) sprintf(keys + strlen(keys), " %d", key);
+    }
+    gotoxy(0, 0);
+    printf("%s", keys);
+    for (int row = 2; row < 22; ++row) {
+      gotoxy(0, row);
+      printf("%s", dots);
+    }
+    consola_esperar(10);
+  }
+}
+
+#ifndef _WIN32
+static void own_work(void) {
+  sigset_t set;
+  int taken = 0;
+  sigemptyset(&set);
+  sigaddset(&set, SIGUSR1);
+  sigwait(&set, &taken);
+}
+
+static int obra(const char* shape) {
+  const int every = strcmp(shape, "mientras") == 0;
+  int ended = 0;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &set, NULL);
+  printf("obra\n");
+  while (!ended) {
+    while (tecla_pulsada()) {
+      int key = tecla_leer();
+      if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) {
+        ended = 1;
+        break;
+      }
+      printf("tecla %d;\n", key);
+      if (!every) break;
+    }
+    if (ended) break;
+    own_work();
+    consola_esperar(1);
+  }
+  printf("fin\n");
+  teclado_liberar();
+  return read_line();
+}
+#endif
 
 #ifndef _WIN32
 /* A job in the background: its key call must not switch the terminal's
@@ -185,9 +285,14 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
+  if (strcmp(mode, "obra") == 0) return obra(argc > 2 ? argv[2] : "");
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
+  if (strcmp(mode, "cargando") == 0) return cargando();
+  if (strcmp(mode, "pausa") == 0) return pausa();
+  if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | bucle\n");
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | cargando | pausa"
+                  " | obra si | obra mientras | lento | bucle\n");
   return 2;
 }

@@ -4,12 +4,16 @@
 // the test itself, on every way out: a return, Ctrl+C, SIGTERM, SIGHUP,
 // Ctrl+Z and fg.
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,12 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
     ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
     const termios reading = pty.modes();
     EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u) << "a key call reads with no line editing and no echo";
+    EXPECT_EQ((reading.c_lflag ^ before.c_lflag) & ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL), 0u)
+        << "nothing else of the local modes is the library's";
+    EXPECT_EQ(reading.c_iflag, before.c_iflag);
+    EXPECT_EQ(reading.c_oflag, before.c_oflag);
+    EXPECT_EQ(reading.c_cc[VMIN], 1);
+    EXPECT_EQ(reading.c_cc[VINTR], before.c_cc[VINTR]);
     pty.type(t.bytes);
     want.push_back(line(t.key));
     ASSERT_TRUE(screen::wait_until([&] {
@@ -150,9 +160,9 @@ TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait, ::testing::Values("juego", "dormir"),
                          [](const auto& info) { return std::string(std::string(info.param) == "juego" ? "delay" : "sleeping"); });
 
-// A key typed during a delay is the library's, taken before the program's
-// modes come back: the line the program then reads with fgets is the one
-// typed for it, and the key comes at the next key call.
+// A key typed during a delay after a key call is the library's, taken as
+// the program frees the keyboard: the line the program then reads with
+// fgets is the one typed for it, and the key comes at the next key call.
 TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
   Pty pty({TECLAS_PROGRAM, "linea"}, key_options());
   ASSERT_TRUE(pty.wait_shown("espera"));
@@ -164,6 +174,139 @@ TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
   EXPECT_TRUE(pty.wait_shown("linea [hola]")) << pty.screen().dump();
   EXPECT_TRUE(pty.wait_shown(line('w'))) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// The keys typed while a game's loop does its own work between its key
+// calls (here, where it waits in sigwait, a call the library never makes):
+// each comes once, in order, none echoed, Backspace as a key of its own,
+// through both ways of asking; after the loop, the keyboard freed, the
+// line read has its echo and its editing.
+class OwnWork : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OwnWork, LosesAndEchoesNoKeyTypedThen) {
+  Pty pty({TECLAS_PROGRAM, "obra", GetParam()}, clear_key_options());
+  ASSERT_TRUE(pty.wait_shown("obra"));
+  ASSERT_TRUE(pty.wait_in_call(SYS_rt_sigtimedwait));
+  pty.type("a");
+  pty.type("\x7f");
+  pty.type("\x1b[A");
+  pty.type("b");
+  std::vector<std::string> want = {"obra", line('a'), line(TECLA_RETROCESO), line(TECLA_ARRIBA), line('b')};
+  // One frame at a time, each let go from its own work.
+  const auto frames_until = [&](const std::vector<std::string>& shown) {
+    return screen::wait_until([&] {
+      if (lines_shown(pty.screen()) == shown) return true;
+      if (pty.in_call(SYS_rt_sigtimedwait)) kill(pty.pid(), SIGUSR1);
+      pty.pump(std::chrono::milliseconds(1));
+      return lines_shown(pty.screen()) == shown;
+    });
+  };
+  EXPECT_TRUE(frames_until(want)) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_in_call(SYS_rt_sigtimedwait));
+  pty.type("q");
+  want.emplace_back("fin");
+  want.emplace_back("linea?");
+  EXPECT_TRUE(frames_until(want)) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_NE(pty.modes().c_lflag & ECHO, 0u) << "the keyboard freed: the program's own modes";
+  pty.type("holx\x7f" "a\r");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  want.back() = "linea? hola";
+  want.emplace_back("linea [hola]");
+  EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OwnWork, ::testing::Values("si", "mientras"), [](const auto& info) {
+  return std::string(std::string(info.param) == "si" ? "if_a_key_waits" : "while_keys_wait");
+});
+
+// A game that draws a whole frame each time, on a terminal that has
+// stopped reading: the keys typed while its write is blocked are neither
+// echoed nor edited away.
+TEST(Keys, AGameOnATerminalThatReadsSlowlyLosesAndEchoesNoKey) {
+  Pty pty({TECLAS_PROGRAM, "lento"}, clear_key_options());
+  ASSERT_TRUE(pty.wait_shown("="));
+  ASSERT_TRUE(pty.wait_in_call(SYS_write, false)) << "a frame's write never blocked";
+  pty.type("a");
+  pty.type("\x7f");
+  pty.type("\x1b[A");
+  pty.type("b");
+  const std::string want = "= " + std::to_string('a') + " " + std::to_string(TECLA_RETROCESO) + " " +
+                           std::to_string(TECLA_ARRIBA) + " " + std::to_string('b');
+  EXPECT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    // Its top row as written (the screen of so long a run is not replayed).
+    return pty.transcript().find("\x1b[1;1H" + want + "\x1b[") != std::string::npos;
+  })) << "no frame showed " << want;
+  pty.type("q");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const std::string& t = pty.transcript();
+  for (const char* typed_only : {"a", "b", "^["}) {
+    EXPECT_EQ(t.find(typed_only), std::string::npos) << typed_only << " echoed";
+  }
+}
+
+// A pause written with tecla_pulsada and consola_esperar, then the
+// keyboard freed: scanf reads its line with its echo and its editing.
+TEST(Keys, APauseThenTheKeyboardFreedThenScanfReadsItsLine) {
+  Pty pty({TECLAS_PROGRAM, "pausa"}, clear_key_options());
+  ASSERT_TRUE(pty.wait_shown("pausa"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.type("x");
+  ASSERT_TRUE(pty.wait_shown("numero?"));
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("4x\x7f" "2\r");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const std::vector<std::string> want = {"pausa", line('x'), "numero? 42", "numero 42"};
+  EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
+}
+
+// Before any key call, a splash screen's delay: what is typed meanwhile is
+// not echoed, and is the start of the line the program reads next. The
+// delay, on a stand-in clock held still, lasts until the test lets it go.
+TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
+  Options o = clear_key_options();
+  const screen::TempFile hold("clock-held");
+  { std::ofstream(hold.path()) << "held"; }
+  screen::use_stand_ins(o);
+  o.env.push_back("STAND_IN_CLOCK_HOLD=" + hold.path());
+  Pty pty({TECLAS_PROGRAM, "cargando"}, o);
+  const termios before = pty.start_modes();
+  ASSERT_TRUE(pty.wait_shown("cargando"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
+      << "the echo alone off: the line is still the line discipline's";
+  pty.type("ab");
+  std::remove(hold.path().c_str());
+  ASSERT_TRUE(pty.wait_shown("linea?"));
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("c\r");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const std::vector<std::string> want = {"MI JUEGO - cargando...", "linea? c", "linea [abc]"};
+  EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
+}
+
+// Ctrl+C while loadbar's bar waits (on a stand-in clock held still): the
+// program ends by the signal, with the terminal's own modes and colours.
+TEST(Keys, CtrlCDuringLoadbarsBarLeavesTheTerminalsOwnColours) {
+  Options o = key_options();
+  const screen::TempFile hold("clock-held");
+  { std::ofstream(hold.path()) << "held"; }
+  screen::use_stand_ins(o);
+  o.env.push_back("STAND_IN_CLOCK_HOLD=" + hold.path());
+  Pty pty(programs::builds().front().argv("loadbar"), o);
+  const termios before = pty.start_modes();
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  }));
+  ASSERT_NE(pty.screen().pen_fg(), screen::kDefault) << "the bar's colours while it waits";
+  pty.type("\x03");
+  EXPECT_EQ(pty.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(pty.raw_status()));
+  EXPECT_TRUE(same_modes(pty.modes(), before));
+  EXPECT_EQ(pty.screen().pen_fg(), screen::kDefault);
+  EXPECT_EQ(pty.screen().pen_bg(), screen::kDefault);
 }
 
 // From a file or a pipe, keys are its bytes, and its end is told at once:
@@ -292,6 +435,15 @@ TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
   EXPECT_TRUE(WIFSIGNALED(raw)) << "exited with " << (WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
   EXPECT_EQ(WIFSIGNALED(raw) ? WTERMSIG(raw) : 0, w.signal);
   EXPECT_TRUE(same_modes(pty.modes(), before));
+  // The terminal's own cursor, shown, its own colours, and the title it kept.
+  const screen::Screen s = pty.screen();
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.pen_fg(), screen::kDefault);
+  EXPECT_EQ(s.pen_bg(), screen::kDefault);
+  const std::string& t = pty.transcript();
+  const std::size_t title_back = t.rfind("\x1b[23;2t");
+  ASSERT_NE(title_back, std::string::npos) << "the title kept, given back";
+  EXPECT_GT(title_back, t.rfind("Serpiente"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WaysOut,
@@ -318,12 +470,28 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   }));
   pty.type("\x1a");
   ASSERT_TRUE(pty.wait_shown("detenido con los modos del programa")) << pty.screen().dump();
+  {
+    // Stopped: the shell's side has the terminal's own cursor and colours
+    // (the screen as it stood when the supervisor wrote, fg being at once).
+    const std::string& t = pty.transcript();
+    const screen::Screen s(80, 25, key_options().before + t.substr(0, t.find("detenido")));
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(s.pen_fg(), screen::kDefault);
+    EXPECT_EQ(s.pen_bg(), screen::kDefault);
+  }
   ASSERT_TRUE(screen::wait_until([&] {
     pty.pump(std::chrono::milliseconds(0));
     return (pty.modes().c_lflag & ECHO) == 0;
   })) << "fg: the library's modes again";
   pty.type("k");
   EXPECT_TRUE(pty.wait_shown(line('k')));
+  {
+    // At fg, the program's own again: its key's line in its colours, its
+    // cursor hidden.
+    const screen::Screen s = pty.screen();
+    EXPECT_FALSE(s.cursor_visible());
+    EXPECT_EQ(s.cell(0, s.cursor_row() - 1).fg, 11) << "bright yellow, the console's 14:\n" << s.dump();
+  }
   EXPECT_TRUE(pty.wait_shown("terminado con los modos del programa")) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
 }

@@ -228,6 +228,26 @@ bool Pty::wait_reading() {
   }
 }
 
+bool Pty::in_call(long number) const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+  long now = -1;
+  in >> now;
+  return now == number;
+}
+
+bool Pty::wait_in_call(long number, bool read_output) {
+  const auto deadline = Clock::now() + kPatience;
+  for (;;) {
+    if (read_output) {
+      pump(5ms);
+    } else {
+      std::this_thread::sleep_for(5ms);
+    }
+    if (in_call(number)) return true;
+    if (Clock::now() > deadline) return false;
+  }
+}
+
 bool Pty::group_still_running() const {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {

@@ -32,6 +32,12 @@ class Pty {
   // Until the program sits in a read of the terminal, or in a wait for input
   // on it, with nothing typed left.
   bool wait_reading();
+  // Until the program sits in the system call `number` (one of its own
+  // code's, where a test types). With `read_output` false, nothing it
+  // writes is read meanwhile, as a terminal that has stopped reading.
+  bool wait_in_call(long number, bool read_output = true);
+  // Whether it sits there now.
+  bool in_call(long number) const;
   // Until nothing more has been written for `quiet`.
   void wait_quiet(std::chrono::milliseconds quiet);
   // Until the terminal is out of line mode: a console of its own, such as

@@ -11,6 +11,9 @@
 // library's stdio makes do not pass through here; with standard output to a
 // file, the readings' offsets show how far they had got.
 //
+// Where STAND_IN_CLOCK_HOLD names a path, the time stands still while a
+// file is there: a wait that began goes on until the test removes it.
+//
 // Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
 // most that many bytes, as a terminal with little room left does.
 #include <fcntl.h>
@@ -62,7 +65,8 @@ extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
   }
   t->tv_sec = static_cast<time_t>(now_ms / 1000);
   t->tv_nsec = static_cast<long>(now_ms % 1000) * 1000000L;
-  ++now_ms;
+  static const char* hold = std::getenv("STAND_IN_CLOCK_HOLD");  // NOLINT(concurrency-mt-unsafe): one thread
+  if (hold == nullptr || access(hold, F_OK) != 0) ++now_ms;
   return 0;
 }
 

@@ -157,9 +157,9 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
 // The key calls over the key source: what each asks of it, in which mode,
 // and which mode is in force after each call, the program's (.) or the
 // key mode (k). A stream's bytes are read as keys, and no mode is switched
-// for them; the waits take keys only once a key call has been made. The
-// calls, a letter each: l tecla_leer, p tecla_pulsada, d delay, e
-// consola_esperar.
+// for them; the waits hold the key mode only once a key call has been
+// made. The calls, a letter each: l tecla_leer, p tecla_pulsada, d delay,
+// e consola_esperar, f teclado_liberar, r consola_restablecer.
 struct KeyCase {
   const char* name;
   const char* stream;  // standard input a stream holding these bytes, or, where null, the console
@@ -167,7 +167,7 @@ struct KeyCase {
   int keys[2];          // at the console, in order; 0 ends them
   bool switchable;      // false: a mode that cannot be switched (a job in the background)
   const char* calls;
-  int results[4];     // each key call's (a wait's: 0)
+  int results[6];     // each call's (a wait's: 0)
   const char* modes;  // after each call
   const char* asked;  // of the source, in order
   bool read_in_key_mode;
@@ -178,7 +178,10 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 class KeyCalls : public ::testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override { fake::reset(); }
-  void TearDown() override { fake::reset(); }
+  void TearDown() override {
+    teclado_liberar();  // the key mode a case left held, for the next
+    fake::reset();
+  }
 };
 
 TEST_P(KeyCalls, AskTheSourceInTheKeyModeAndGiveTheProgramsBack) {
@@ -201,6 +204,8 @@ TEST_P(KeyCalls, AskTheSourceInTheKeyModeAndGiveTheProgramsBack) {
       case 'l': result = tecla_leer(); break;
       case 'p': result = tecla_pulsada(); break;
       case 'd': delay(0); break;
+      case 'f': teclado_liberar(); break;
+      case 'r': consola_restablecer(); break;
       default: consola_esperar(5); break;
     }
     EXPECT_EQ(result, c.results[i]) << "call " << i + 1;
@@ -216,23 +221,32 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCalls,
     ::testing::Values(
         KeyCase{"a key read at the console", nullptr, false, {'a'}, true, "l", {'a'}, ".", "ENL", true},
-        KeyCase{"none waiting at the console", nullptr, false, {}, true, "p", {0}, ".", "EKL", true},
-        KeyCase{"one waiting, then read", nullptr, false, {TECLA_ARRIBA}, true, "pl", {1, TECLA_ARRIBA}, "..",
-                "EKLENL", true},
+        KeyCase{"a menu read with tecla_leer alone", nullptr, false, {'a', 'b'}, true, "ll", {'a', 'b'}, "..",
+                "ENLENL", true},
+        KeyCase{"none waiting at the console: the mode holds", nullptr, false, {}, true, "p", {0}, "k", "EK", true},
+        KeyCase{"one waiting, then read: the mode holds", nullptr, false, {TECLA_ARRIBA}, true, "pl",
+                {1, TECLA_ARRIBA}, "kk", "EKN", true},
+        KeyCase{"a game's loop, then the keyboard freed", nullptr, false, {'a'}, true, "plepef",
+                {1, 'a', 0, 0, 0, 0}, "kkkkk.", "EKNKL", true},
+        KeyCase{"a pause, then consola_restablecer", nullptr, false, {'a'}, true, "pelr", {1, 0, 'a', 0}, "kkk.",
+                "EKNL", true},
+        KeyCase{"a wait after a menu's key call holds it", nullptr, false, {'a', 'b'}, true, "ldlf",
+                {'a', 0, 'b', 0}, ".kk.", "ENLENL", true},
+        KeyCase{"the keyboard freed with nothing held asks nothing", nullptr, false, {}, true, "f", {0}, ".", "",
+                true},
         KeyCase{"the console gone: its end", nullptr, false, {}, true, "l", {TECLA_FIN_DE_ENTRADA}, ".", "ENL", true},
-        KeyCase{"a mode that cannot be switched (a job in the background)", nullptr, false, {}, false, "p", {0}, ".",
-                "EK", false},
+        KeyCase{"a mode that cannot be switched (a job in the background)", nullptr, false, {}, false, "pd", {0, 0},
+                "..", "EKE", false},
         KeyCase{"a stream's bytes, with no mode switched", "x\n", true, {}, true, "plll",
                 {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S", true},
         KeyCase{"a stream with nothing waiting", "", false, {}, true, "p", {0}, ".", "S", true},
-        KeyCase{"waits after a key call take the keys typed", nullptr, false, {}, true, "pde", {0, 0, 0}, "...",
-                "EKLBWBW", true},
-        KeyCase{"waits after a stream's key call ask its source too", "y", true, {}, true, "ld", {'y', 0}, "..", "BW",
+        KeyCase{"waits after a stream's key call switch nothing", "y", true, {}, true, "ld", {'y', 0}, "..", "",
                 true}),
     cases::ByName{});
 
-// Before any key call, the waits take no keys, so a line typed during one
-// stays the program's: in a process of its own, where none has been made.
+// Before any key call, the waits only switch the echo off over each, and
+// take no keys, so a line typed during one stays the program's: in a
+// process of its own, where none has been made.
 TEST(KeyCalls, WaitsBeforeAnyKeyCallLeaveTheKeysAlone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a copy of this one
   EXPECT_EXIT(
@@ -241,7 +255,7 @@ TEST(KeyCalls, WaitsBeforeAnyKeyCallLeaveTheKeysAlone) {
         fake::key_source.keys = {'a'};
         delay(0);
         consola_esperar(5);
-        std::_Exit(fake::key_source.log.empty() && fake::key_source.keys.size() == 1 ? 0 : 1);
+        std::_Exit(fake::key_source.log == "BWBW" && fake::key_source.keys.size() == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -118,13 +118,10 @@ unsigned int GetConsoleOutputCP(void);
  * letter). Any other key that is no character (F13 and up, Print,
  * Pause, the Windows and Menu keys) gives TECLA_OTRA; a key held down
  * repeats; Shift, Ctrl, Alt or AltGr alone, and a dead key, give nothing,
- * and the character they make comes as the next key. A key typed while a
- * key call, delay() or consola_esperar() runs is neither echoed nor lost;
- * on a terminal, one typed while the program's own code runs is echoed,
- * as it always was. On Windows the key is read as Unicode and given in
- * the output code page, where the console's own byte reads (scanf) use
- * its input code page. From a file or a pipe, the bytes of standard
- * input, as getchar reads them. */
+ * and the character they make comes as the next key. On Windows the key
+ * is read as Unicode and given in the output code page, where the
+ * console's own byte reads (scanf) use its input code page. From a file
+ * or a pipe, the bytes of standard input, as getchar reads them. */
 enum {
   TECLA_FIN_DE_ENTRADA = -1, /* the input has ended: no key will come */
   TECLA_RETROCESO = 8,       /* Backspace */
@@ -157,6 +154,20 @@ enum {
 };
 int tecla_leer(void);    /* waits for one key */
 int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ended), else 0; never waits */
+
+/* No key is echoed or lost from the first key call on, whenever it is
+ * typed: tecla_pulsada, a delay() or a consola_esperar() after a key call,
+ * and a tecla_leer made after one of these, leave the keyboard to the key
+ * calls, through the program's own code too (a game's loop). A line read
+ * of the program's own (scanf, getchar, fgets, std::cin) then needs
+ * teclado_liberar() first, or it gets the keys unechoed and unedited; a
+ * tecla_leer made with the keyboard free (a menu read with tecla_leer
+ * alone) leaves it free as it returns. Keys typed meanwhile and not read
+ * are not given to that line read. consola_restablecer, an exit, and a
+ * signal or Ctrl+Z that ends or stops the program free it too. Before
+ * any key call, a key typed during delay() or consola_esperar() is not
+ * echoed, and stays for the program's next line read. */
+void teclado_liberar(void);
 
 /* Gives the console back what it had when the program started, of what
  * the program changed: its own colours, its own cursor, shown, and its
