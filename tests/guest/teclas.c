@@ -18,6 +18,11 @@
  *                    (tecla_pulsada()), then does work of its own (it waits in sigwait until
  *                    SIGUSR1, a call the library never makes); at q, "fin", the keyboard freed
  *                    and a line read with fgets
+ *   teclas salir manejador | salir volver
+ *                    a game's loop left with the keyboard the library's: by a SIGINT
+ *                    handler of its own that calls exit(0), or by a return from main
+ *   teclas senales   what the signal dispositions are as the keyboard is held and freed,
+ *                    a line each
  *   teclas lento     a game's loop that draws a whole frame each time, for a terminal that
  *                    reads slowly: the keys so far on the top row, after "="; q ends it
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
@@ -30,6 +35,7 @@
 #include <consola/console.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #ifndef _WIN32
 #include <signal.h>
@@ -218,6 +224,42 @@ static void own_work(void) {
   sigwait(&set, &taken);
 }
 
+static void exits(int signal) {
+  (void)signal;
+  exit(0);
+}
+
+static int salir(const char* how) {
+  if (strcmp(how, "manejador") == 0) signal(SIGINT, exits);
+  printf("juego\n");
+  while (!tecla_pulsada()) consola_esperar(10);
+  return 0;
+}
+
+static const char* disposition(int signal) {
+  struct sigaction now;
+  sigaction(signal, NULL, &now);
+  if (now.sa_handler == SIG_DFL) return "por omision";
+  if (now.sa_handler == exits) return "suyo";
+  return (now.sa_flags & SA_RESTART) != 0 ? "de la biblioteca, que reanuda" : "de la biblioteca";
+}
+
+static int senales(void) {
+  printf("antes: %s\n", disposition(SIGINT));
+  (void)tecla_pulsada();
+  printf("retenido: %s\n", disposition(SIGINT));
+  teclado_liberar();
+  printf("liberado: %s\n", disposition(SIGINT));
+  (void)tecla_pulsada();
+  signal(SIGTERM, exits);
+  teclado_liberar();
+  printf("el suyo, puesto entretanto: %s\n", disposition(SIGTERM));
+  signal(SIGINT, exits);
+  (void)tecla_pulsada();
+  printf("el suyo, puesto antes: %s\n", disposition(SIGINT));
+  return 0;
+}
+
 static int obra(const char* shape) {
   const int every = strcmp(shape, "mientras") == 0;
   int ended = 0;
@@ -286,6 +328,8 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
   if (strcmp(mode, "obra") == 0) return obra(argc > 2 ? argv[2] : "");
+  if (strcmp(mode, "salir") == 0) return salir(argc > 2 ? argv[2] : "");
+  if (strcmp(mode, "senales") == 0) return senales();
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
   if (strcmp(mode, "cargando") == 0) return cargando();
@@ -293,6 +337,6 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | cargando | pausa"
-                  " | obra si | obra mientras | lento | bucle\n");
+                  " | obra si | obra mientras | salir manejador | salir volver | senales | lento | bucle\n");
   return 2;
 }

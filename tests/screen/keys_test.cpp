@@ -277,7 +277,7 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
       << "the echo alone off: the line is still the line discipline's";
   pty.type("ab");
-  std::remove(hold.path().c_str());
+  ASSERT_EQ(std::remove(hold.path().c_str()), 0) << "the clock let go";
   ASSERT_TRUE(pty.wait_shown("linea?"));
   ASSERT_TRUE(pty.wait_reading());
   pty.type("c\r");
@@ -307,6 +307,39 @@ TEST(Keys, CtrlCDuringLoadbarsBarLeavesTheTerminalsOwnColours) {
   EXPECT_TRUE(same_modes(pty.modes(), before));
   EXPECT_EQ(pty.screen().pen_fg(), screen::kDefault);
   EXPECT_EQ(pty.screen().pen_bg(), screen::kDefault);
+}
+
+// A game's loop left with the keyboard still the library's, by a SIGINT
+// handler of the program's own that calls exit(0) during a wait, or by a
+// return from main: the terminal's modes are the program's again.
+class LeftHeld : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeftHeld, GivesTheModesBackOnExit) {
+  Pty pty({TECLAS_PROGRAM, "salir", GetParam()}, key_options());
+  const termios before = pty.start_modes();
+  ASSERT_TRUE(pty.wait_shown("juego"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.type(std::string(GetParam()) == "manejador" ? "\x03" : "k");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  EXPECT_TRUE(WIFEXITED(pty.raw_status())) << "ended by its own exit";
+  EXPECT_TRUE(same_modes(pty.modes(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LeftHeld, ::testing::Values("manejador", "volver"), [](const auto& info) {
+  return std::string(std::string(info.param) == "manejador" ? "by_its_own_handlers_exit" : "by_a_return_from_main");
+});
+
+// The library's signal handlers are in place exactly while it holds the
+// keyboard, only over a default disposition, restarting the program's own
+// reads; freed, the default comes back only where the library's handler
+// is still the one there.
+TEST(Keys, SignalHandlersFollowTheKeyboardAndLeaveTheProgramsOwn) {
+  Pty pty({TECLAS_PROGRAM, "senales"}, clear_key_options());
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const std::vector<std::string> want = {
+      "antes: por omision", "retenido: de la biblioteca, que reanuda", "liberado: por omision",
+      "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo"};
+  EXPECT_EQ(lines_shown(pty.screen()), want);
 }
 
 // From a file or a pipe, keys are its bytes, and its end is told at once:
