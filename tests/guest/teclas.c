@@ -27,8 +27,8 @@
  *                    reads slowly: the keys so far on the top row, after "="; q ends it
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
  *   teclas bucle     a game's loop: each key as it comes, "sin tecla" at the start and each
- *                    time none waits after a key, a short wait while none does, "fin" at the
- *                    end of input
+ *                    time none waits after a key, a short wait while none does, "fin" at q
+ *                    or the end of input
  * (trabajo, fondo and obra on POSIX only: they are about a shell's jobs and
  * POSIX signals).
  */
@@ -73,6 +73,7 @@ static int esperar(void) {
   textbackground(COLOR_AZUL);
   cursor_ocultar(50);
   SetConsoleTitleA("Serpiente");
+  SetConsoleOutputCP(65001);
   printf("esperando\n");
   fflush(stdout);
   printf("tecla %d;\n", tecla_leer());
@@ -102,7 +103,7 @@ static int bucle(void) {
   for (;;) {
     if (tecla_pulsada()) {
       int key = tecla_leer();
-      if (key == TECLA_FIN_DE_ENTRADA) break;
+      if (key == TECLA_FIN_DE_ENTRADA || key == 'q') break;
       printf("tecla %d;\n", key);
       after_key = 1;
     } else {

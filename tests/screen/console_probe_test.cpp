@@ -122,8 +122,8 @@ TEST_P(ConsoleProbe, FindsTheConsoleAsPlanned) {
       on_terminal.erase(on_terminal.find_last_not_of(' ') + 1);
       EXPECT_EQ(on_terminal, row_text) << "row " << row << " of the terminal, against the console's";
     }
-    (void)std::remove((report + ".cells").c_str());
   }
+  (void)std::remove((report + ".cells").c_str());  // the window's run writes it too
   std::ifstream in(report);
   std::stringstream found;
   found << in.rdbuf();
@@ -145,7 +145,9 @@ std::vector<Case> probe_cases() {
                            Case{kWindow, "serpiente"},
                            Case{kPseudoTerminal, "teclas", false, "65001"},
                            Case{kPseudoTerminal, "teclas", false, "linea"},
-                           Case{kWindow, "teclas", false, "linea"}};
+                           Case{kWindow, "teclas", false, "linea"},
+                           Case{kPseudoTerminal, "teclas", false, "bucle"},
+                           Case{kWindow, "teclas", false, "ctrl_c"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {

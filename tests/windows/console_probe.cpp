@@ -5,7 +5,7 @@
 //
 // (VARIANT, for teclas: "linea", keys typed during a delay then a line;
 // "65001", the key calls with the output code page UTF-8 and the input's
-// not.)
+// not; "bucle", a game's loop; "ctrl_c", Ctrl+C during a key call.)
 //
 // starts PROGRAM in this console (caretshow, loadbar, or else a program of
 // one's own built against the development zip), finds each of caretshow's pauses by its
@@ -320,10 +320,12 @@ void own_program(HANDLE process, int cols, int rows) {
 // The guest check (tests/guest/guest.c): its texts in the order written,
 // and the console given back by consola_restablecer: the attribute, the
 // cursor and the title it had before the program started.
-void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before,
-           UINT output_code_page, UINT input_code_page) {
-  if (!ended(process, "the program did not end")) return;
-  // The code pages it set before consola_restablecer, given back.
+// The console as it was at the start, of what the program changed: its
+// code pages, its attribute (white on black), its cursor and its title. A
+// title that read as empty at the start is none to give back: the
+// program's own, `own_title`, stays.
+void expect_console_as_at_start(const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before,
+                                UINT output_code_page, UINT input_code_page, const char* own_title) {
   if (GetConsoleOutputCP() != output_code_page) {
     fail("the output code page is left " + std::to_string(GetConsoleOutputCP()) + ", not " +
          std::to_string(output_code_page));
@@ -331,13 +333,6 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
   if (GetConsoleCP() != input_code_page) {
     fail("the input code page is left " + std::to_string(GetConsoleCP()) + ", not " + std::to_string(input_code_page));
   }
-  Want want(cols, rows);
-  want.put(0, 0, L"AB");
-  want.put(0, 1, L"CDEFG");
-  want.put(0, 4, L"bien", 0x1E);  // yellow on blue
-  want.put(0, 5, std::wstring(1, c_runtime_glyph(218)));  // plain putchar, after consola_restablecer
-  want.put(0, 6, L"fin");         // in the attribute the console had
-  expect_buffer(read_buffer(), want, "");
   const CONSOLE_SCREEN_BUFFER_INFO info = screen_info();
   if (info.wAttributes != 0x07) fail("the pen is left at attribute " + std::to_string(info.wAttributes));
   const CONSOLE_CURSOR_INFO cursor = cursor_info();
@@ -345,11 +340,23 @@ void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor
     fail("the cursor is left with size " + std::to_string(cursor.dwSize) + (cursor.bVisible ? ", shown" : ", hidden") +
          ", not " + std::to_string(cursor_before.dwSize) + (cursor_before.bVisible ? ", shown" : ", hidden"));
   }
-  // A title that read as empty at the start is none to give back: the
-  // program's own stays.
-  const char* want_title = title_before[0] != '\0' ? title_before : "Invitado";
+  const char* want_title = title_before[0] != '\0' ? title_before : own_title;
   const std::string title = console_title();
   if (title != want_title) fail("the title is \"" + title + "\", not \"" + want_title + "\"");
+}
+
+void guest(HANDLE process, int cols, int rows, const CONSOLE_CURSOR_INFO& cursor_before, const char* title_before,
+           UINT output_code_page, UINT input_code_page) {
+  if (!ended(process, "the program did not end")) return;
+  Want want(cols, rows);
+  want.put(0, 0, L"AB");
+  want.put(0, 1, L"CDEFG");
+  want.put(0, 4, L"bien", 0x1E);  // yellow on blue
+  want.put(0, 5, std::wstring(1, c_runtime_glyph(218)));  // plain putchar, after consola_restablecer
+  want.put(0, 6, L"fin");         // in the attribute the console had
+  expect_buffer(read_buffer(), want, "");
+  // The code pages it set before consola_restablecer, given back, and the rest.
+  expect_console_as_at_start(cursor_before, title_before, output_code_page, input_code_page, "Invitado");
 }
 
 // The screen calls (tests/guest/pantalla.c): over a buffer of old text,
@@ -508,11 +515,11 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
 }
 
 // A key typed during a delay, then a line (tests/guest/teclas.c, linea):
-// the key is taken at the delay's end, so the line read after it is the
-// one typed for it, echoed by the console, and the key comes at the next
-// key call.
+// the key is taken as the program frees the keyboard, so the line read
+// after it is the one typed for it, echoed by the console, and the key
+// comes at the next key call.
 void linea(HANDLE process, int cols) {
-  if (!wait_for([&] { return read_buffer().text(0, 0, 6) == L"espera"; })) {
+  if (!wait_for([&] { return narrow(read_buffer().text(0, 0, 6)) == "espera"; })) {
     fail("\"espera\" never shown; row 0 reads \"" + narrow(read_buffer().text(0, 0, cols)) + "\"");
     return;
   }
@@ -525,6 +532,63 @@ void linea(HANDLE process, int cols) {
   type(L"hola\r");
   if (!ended(process, "the program did not end after its line")) return;
   expect_rows(read_buffer(), cols, {"espera", "linea? hola", "linea [hola]", "tecla 119;"});
+}
+
+// A game's loop (tests/guest/teclas.c, bucle) on a console that passes VT
+// input: from its first key call on, VT input is off whenever the console
+// is looked at, while the program sleeps between its calls too; at q it
+// ends, and the input mode is as it was.
+void bucle(HANDLE process, int cols, DWORD input_mode_before) {
+  if (!wait_for([&] { return read_buffer().text(0, 1, 9) == L"sin tecla"; })) {
+    fail("\"sin tecla\" never shown; row 1 reads \"" + narrow(read_buffer().text(0, 1, cols)) + "\"");
+    return;
+  }
+  int on = 0;
+  for (int i = 0; i < 100; ++i) {
+    DWORD mode = 0;
+    if (GetConsoleMode(in, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0) ++on;
+    Sleep(3);
+  }
+  if (on != 0) fail("VT input on in " + std::to_string(on) + " of 100 looks while the game loops");
+  type(L"q");
+  if (!ended(process, "the game's loop did not end at q")) return;
+  DWORD mode = 0;
+  GetConsoleMode(in, &mode);
+  if (mode != input_mode_before) {
+    fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
+  }
+}
+
+// Ctrl+C while a key call waits (tests/guest/teclas.c, esperar, which sets
+// colours, the cursor, the title and code page 65001 first): the program
+// ends as Ctrl+C ends it, and the console is as it was at the start,
+// its input mode too. False where Wine delivered no Ctrl+C.
+bool ctrl_c(HANDLE process, DWORD input_mode_before, const CONSOLE_CURSOR_INFO& cursor_before,
+            const char* title_before, UINT output_code_page, UINT input_code_page) {
+  expect_vt_input_off_while_waiting("before Ctrl+C");
+  SetConsoleCtrlHandler(nullptr, TRUE);  // the probe itself goes on
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    fail("no Ctrl+C could be sent: error " + std::to_string(GetLastError()));
+    return false;
+  }
+  if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+    fail("the program did not end at Ctrl+C");
+    return false;
+  }
+  DWORD status = 0;
+  GetExitCodeProcess(process, &status);
+  // Wine's default handler ends the program with 0.
+  const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  if (status != STATUS_CONTROL_C_EXIT && !(wine && status == 0)) {
+    fail("exit status " + std::to_string(status) + ", not Ctrl+C's");
+  }
+  expect_console_as_at_start(cursor_before, title_before, output_code_page, input_code_page, "Serpiente");
+  DWORD mode = 0;
+  GetConsoleMode(in, &mode);
+  if (mode != input_mode_before) {
+    fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
+  }
+  return true;
 }
 
 // The game (examples/serpiente.c): its frame around the window but its
@@ -630,7 +694,7 @@ int main(int argc, char** argv) {
       SetConsoleOutputCP(CP_UTF8);
       if (GetConsoleCP() == CP_UTF8) fail("the input code page is UTF-8 too: the two are not set apart");
     }
-    command += " leer";
+    command += variant == "bucle" ? " bucle" : variant == "ctrl_c" ? " esperar" : " leer";
   }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -646,6 +710,16 @@ int main(int argc, char** argv) {
     loadbar(child.hProcess, size.X, size.Y);
   } else if (teclas_linea) {
     linea(child.hProcess, size.X);
+  } else if (program.find("teclas") != std::string::npos && variant == "bucle") {
+    bucle(child.hProcess, size.X, input_mode);
+  } else if (program.find("teclas") != std::string::npos && variant == "ctrl_c") {
+    if (ctrl_c(child.hProcess, input_mode, cursor_before, title_before.c_str(), output_code_page_before,
+               input_code_page_before)) {
+      write_cells(read_buffer(), (std::string(argv[2]) + ".cells").c_str());
+      (void)std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
+      (void)std::fclose(report);
+      return failures == 0 ? 0 : 1;
+    }
   } else if (program.find("teclas") != std::string::npos) {
     teclas(child.hProcess, size.X, input_mode);
   } else if (program.find("serpiente") != std::string::npos) {
