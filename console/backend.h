@@ -18,7 +18,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include <consola/console.h>  // on Windows, <windows.h>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+#include <consola/console.h>
 
 #include "pause.h"
 

@@ -43,6 +43,8 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <wchar.h>
+#else
+#include <windows.h> /* SetConsoleCP, which the header leaves to it; after the header */
 #endif
 
 static char locale_set[256];

@@ -24,9 +24,7 @@ int main(void) {
   SetColorAndBackground(15, 0);
   delay(1);
   SetConsoleTitleA("t");
-#ifndef _WIN32
   if (SetConsoleOutputCP(65001) == 0 || GetConsoleOutputCP() != 65001) return 1;
-#endif
   consola_restablecer();
   consola_puts("a");
   consola_printf("%d %s", 1, "b");
@@ -44,7 +42,16 @@ for std in c++98 c++11 c++17 c++20; do
   "$cxx" -std=$std $strict "$dir/uses.cpp" || { echo "header-check: $std fails" >&2; exit 1; }
 done
 if [ -n "$mingw" ]; then
-  "$mingw" -std=c99 $strict "$dir/uses.c" || { echo "header-check: MinGW-w64 fails" >&2; exit 1; }
+  # And with <windows.h> before the header and after it, in C and in C++:
+  # the console's own declarations agree with the header's.
+  { echo '#include <windows.h>'; cat "$dir/uses.c"; } > "$dir/before.c"
+  { cat "$dir/uses.c"; echo '#include <windows.h>'; } > "$dir/after.c"
+  mingw_cxx=$(echo "$mingw" | sed 's/gcc\([^/]*\)$/g++\1/')
+  for source in uses before after; do
+    "$mingw" -std=c99 $strict "$dir/$source.c" || { echo "header-check: MinGW-w64 fails ($source)" >&2; exit 1; }
+    "$mingw_cxx" -std=c++17 $strict -x c++ "$dir/$source.c" ||
+      { echo "header-check: MinGW-w64 C++ fails ($source)" >&2; exit 1; }
+  done
 fi
 if "$cc" -std=c99 -Werror=format -fsyntax-only -I"$include" "$dir/format.c" 2>"$dir/format.err"; then
   echo "header-check: consola_printf(\"%d\", a string) compiled without a format error" >&2

@@ -3,7 +3,9 @@
 # build-windows-x64/, under TOP) into OUT/<win32|win64>/prefix and builds
 # the program of one's own against it with MinGW-w64, in C and in C++, each
 # two ways: through the CMake package and through pkg-config with a plain
-# compiler line. The programs go to OUT/<win32|win64>/<cmake|pkg-config>-<C|CXX>.exe.
+# compiler line. The programs go to OUT/<win32|win64>/<cmake|pkg-config>-<C|CXX>.exe;
+# beside them, guest-C.exe (tests/guest/guest.c), nombres-C.exe and
+# nombres-CXX.exe (a learner's names) and ventanas-C.exe (<windows.h> first).
 # Exits 77 (a skip) where a zip or its compiler is not here.
 set -eu
 top=$1
@@ -33,6 +35,16 @@ for arch in win32:x86:i686 win64:x64:x86_64; do
   # shellcheck disable=SC2086
   "$triplet-gcc" -std=c99 -Wall -Wextra -Wpedantic -Werror -static "$here/../guest/guest.c" $flags \
     -o "$out/$name/guest-C.exe"
+  # Beside the header: a learner's names (in C and in C++), and
+  # <windows.h> included before it.
+  for program in nombres ventanas; do
+    # shellcheck disable=SC2086
+    "$triplet-gcc" -std=c99 -Wall -Wextra -Wpedantic -Werror -static "$here/$program.c" $flags \
+      -o "$out/$name/$program-C.exe"
+  done
+  # shellcheck disable=SC2086
+  "$triplet-g++" -std=c++17 -Wall -Wextra -Wpedantic -Werror -static -x c++ "$here/nombres.c" -x none $flags \
+    -o "$out/$name/nombres-CXX.exe"
   built="$built $name"
 done
 [ -n "$built" ] || { echo "no development zip and compiler for Windows here"; exit 77; }

@@ -202,7 +202,38 @@ TEST(InstalledExamples, DrawTheirScreens) {
   }
 }
 
+// Programs of one's own beside the header on Windows, built with each
+// MinGW-w64 compiler against the development zips and run under Wine: a
+// learner's own max, min, ERROR and POINT, in C and in C++, and
+// <windows.h> included before the header (guest-C, above, includes it
+// after).
+std::vector<Built> beside_the_header() {
+  std::vector<Built> all;
+  const std::string windows = INSTALLED_WINDOWS_DIR;
+  if (windows.empty()) return all;
+  for (const char* arch : {"win32", "win64"}) {
+    for (const char* program : {"nombres-C", "nombres-CXX", "ventanas-C"}) {
+      all.push_back({std::string("wine ") + arch + " " + program, windows + "/" + arch + "/" + program + ".exe", true,
+                     {"wine", "installed_windows"}});
+    }
+  }
+  return all;
+}
+
+class BesideTheHeader : public OwnProgram {};
+
+TEST_P(BesideTheHeader, BuildsAndRuns) {
+  int status = -1;
+  std::string out = screen::run_plain(argv(), "", build().options(80, 25), screen::Sink::pipe, &status);
+  std::erase(out, '\r');
+  EXPECT_EQ(status, 0);
+  const bool names = GetParam().path.find("nombres") != std::string::npos;
+  EXPECT_EQ(out, names ? "max 3 min 1 ERROR 7 POINT 3\n" : "ventanas bien\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, OwnProgram, ::testing::ValuesIn(built()), screen::ByNameAndSetUps{});
+INSTANTIATE_TEST_SUITE_P(Windows, BesideTheHeader, ::testing::ValuesIn(beside_the_header()), screen::ByNameAndSetUps{});
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BesideTheHeader);
 INSTANTIATE_TEST_SUITE_P(Ways, OwnProgramHere, ::testing::ValuesIn(built_here()), screen::ByNameAndSetUps{});
 
 }  // namespace

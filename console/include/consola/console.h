@@ -23,8 +23,16 @@
 #ifndef CONSOLA_CONSOLE_H
 #define CONSOLA_CONSOLE_H
 
+/* On Windows, SetConsoleTitleA, SetConsoleOutputCP and GetConsoleOutputCP
+ * are the console's own functions, declared here as <windows.h> declares
+ * them; this header does not include it, so a program's own max, min,
+ * ERROR or POINT keep their names. A program that needs more of the
+ * console's own (SetConsoleCP, say) includes <windows.h> itself, before
+ * or after this header. */
 #ifdef _WIN32
-#include <windows.h> /* SetConsoleTitleA, the console's own */
+#define CONSOLA_CONSOLE_FUNCTION(type) __declspec(dllimport) type __stdcall
+#else
+#define CONSOLA_CONSOLE_FUNCTION(type) type
 #endif
 
 #ifdef __cplusplus
@@ -93,20 +101,17 @@ void pantalla_borrar(void);
 int pantalla_columnas(void);
 int pantalla_filas(void);
 
-#ifndef _WIN32
-/* The window title; on Windows, the console's own function of this name. */
-int SetConsoleTitleA(const char* title);
+/* The window title. */
+CONSOLA_CONSOLE_FUNCTION(int) SetConsoleTitleA(const char* title);
 
 /* The console's output code page, as a Windows console has one: how the
  * bytes above 127 that consola_printf, consola_puts and consola_putchar
  * write are shown. 437 (the default: putchar(201) is a double-line corner),
  * 850 (Western Windows consoles', Spain's and Latin America's), or 65001
  * (UTF-8: text from a UTF-8 source, accents and all). Returns 0 for any
- * other, which leaves the code page as it was. On Windows these are the
- * console's own functions. */
-int SetConsoleOutputCP(unsigned int code_page);
-unsigned int GetConsoleOutputCP(void);
-#endif
+ * other, which leaves the code page as it was. */
+CONSOLA_CONSOLE_FUNCTION(int) SetConsoleOutputCP(unsigned int code_page);
+CONSOLA_CONSOLE_FUNCTION(unsigned int) GetConsoleOutputCP(void);
 
 /* Keys, one at a time, as a menu or a game reads them: no Enter, no echo.
  * A character comes back as its byte in the output code page, the byte
