@@ -23,6 +23,7 @@
  *                    handler of its own that calls exit(0), or by a return from main
  *   teclas senales   what the signal dispositions are as the keyboard is held and freed,
  *                    a line each
+ *   teclas pulsar N  tecla_pulsada N times, with no key typed
  *   teclas lento     a game's loop that draws a whole frame each time, for a terminal that
  *                    reads slowly: the keys so far on the top row, after "="; q ends it
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
@@ -337,7 +338,11 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "pausa") == 0) return pausa();
   if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
+  if (strcmp(mode, "pulsar") == 0) {
+    for (int i = argc > 2 ? atoi(argv[2]) : 0; i > 0; --i) (void)tecla_pulsada();
+    return 0;
+  }
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | cargando | pausa"
-                  " | obra si | obra mientras | salir manejador | salir volver | senales | lento | bucle\n");
+                  " | obra si | obra mientras | salir manejador | salir volver | senales | pulsar N | lento | bucle\n");
   return 2;
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 
 #include "harness.h"
 #include "programs.h"
+#include "shell.h"
 
 namespace {
 
@@ -340,6 +342,39 @@ TEST(Keys, SignalHandlersFollowTheKeyboardAndLeaveTheProgramsOwn) {
       "antes: por omision", "retenido: de la biblioteca, que reanuda", "liberado: por omision",
       "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo"};
   EXPECT_EQ(lines_shown(pty.screen()), want);
+}
+
+// The system calls strace counts for `teclas pulsar calls` on the
+// terminal, or -1 where strace could not trace it.
+long system_calls(const std::string& strace, int calls) {
+  const screen::TempFile log("strace");
+  Pty pty({strace, "-f", "-c", "-o", log.path(), TECLAS_PROGRAM, "pulsar", std::to_string(calls)},
+          clear_key_options());
+  if (pty.wait_exit() != 0) return -1;
+  std::ifstream in(log.path());
+  long total = -1;
+  for (std::string text; std::getline(in, text);) {
+    // "100.00  0.000123  4  31  2  total": the calls are the fourth field.
+    std::istringstream fields(text);
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;) words.push_back(word);
+    if (words.size() >= 5 && words.back() == "total") total = std::atol(words[3].c_str());
+  }
+  return total;
+}
+
+// A game's loop asks tecla_pulsada sixty times a second: with the keyboard
+// already the library's and no key waiting, each asks the terminal at most
+// four system calls' worth.
+TEST(Keys, AskingWithTheKeyboardHeldTakesAtMostFourSystemCalls) {
+  std::string strace = screen::shell_output("command -v strace");
+  strace.erase(strace.find_last_not_of('\n') + 1);
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  const long one = system_calls(strace, 1);
+  if (one < 0) GTEST_SKIP() << "strace cannot trace a program here (no ptrace)";
+  const long many = system_calls(strace, 201);
+  ASSERT_GT(many, one);
+  EXPECT_LE(static_cast<double>(many - one) / 200, 4.0) << one << " calls for one, " << many << " for 201";
 }
 
 // From a file or a pipe, keys are its bytes, and its end is told at once:

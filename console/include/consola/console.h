@@ -30,7 +30,7 @@
  * console's own (SetConsoleCP, say) includes <windows.h> itself, before
  * or after this header. */
 #ifdef _WIN32
-#define CONSOLA_CONSOLE_FUNCTION(type) __declspec(dllimport) type __stdcall
+#define CONSOLA_CONSOLE_FUNCTION(type) __declspec(dllimport) type __stdcall /* NOLINT(bugprone-macro-parentheses): a type */
 #else
 #define CONSOLA_CONSOLE_FUNCTION(type) type
 #endif
