@@ -146,6 +146,15 @@ int main(int argc, char** argv) {
               percentile(arrow, 0.99));
   std::printf("| a lone Esc (told apart after 50 ms of quiet) | %zu | %.2f ms | %.2f ms |\n", esc.size(),
               percentile(esc, 0.5), percentile(esc, 0.99));
+#ifdef KEY_CALLS_CURSES
+  // ncurses, reading the same Up as the terminal sends it once ncurses has
+  // switched its keypad to application mode.
+  const std::vector<double> curses_arrow = latencies(KEY_CALLS_CURSES, "\x1bOA", "[259]", keys);
+  if (!curses_arrow.empty()) {
+    std::printf("| Up, read by ncurses (ESC O A, one write) | %zu | %.2f ms | %.2f ms |\n", curses_arrow.size(),
+                percentile(curses_arrow, 0.5), percentile(curses_arrow, 0.99));
+  }
+#endif
   if (std::system("command -v strace >/dev/null 2>&1") != 0) {
     std::printf("\nstrace is not installed: no system-call counts.\n");
     return 0;
