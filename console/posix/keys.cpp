@@ -73,13 +73,34 @@ constexpr KeySequence RXVT_KEYS[] = {
     {"\x1bOa", TECLA_ARRIBA}, {"\x1bOb", TECLA_ABAJO}, {"\x1bOc", TECLA_DERECHA}, {"\x1bOd", TECLA_IZQUIERDA},
 };
 
+// The Sun console's: CSI n z, by n.
+constexpr KeySequence SUN_KEYS[] = {
+    {"\x1b[214z", TECLA_INICIO}, {"\x1b[220z", TECLA_FIN},      {"\x1b[216z", TECLA_REPAG}, {"\x1b[222z", TECLA_AVPAG},
+    {"\x1b[247z", TECLA_INSERTAR}, {"\x1b[224z", TECLA_F1},     {"\x1b[225z", TECLA_F2},    {"\x1b[226z", TECLA_F3},
+    {"\x1b[227z", TECLA_F4},     {"\x1b[228z", TECLA_F5},       {"\x1b[229z", TECLA_F6},    {"\x1b[230z", TECLA_F7},
+    {"\x1b[231z", TECLA_F8},     {"\x1b[232z", TECLA_F9},       {"\x1b[233z", TECLA_F10},   {"\x1b[234z", TECLA_F11},
+    {"\x1b[235z", TECLA_F12},
+};
+// SCO's: CSI and a letter, F1 to F12 from M to X (where others have an
+// X10 mouse report, a focus report and no key).
+constexpr KeySequence SCO_KEYS[] = {
+    {"\x1b[M", TECLA_F1},  {"\x1b[N", TECLA_F2},  {"\x1b[O", TECLA_F3},   {"\x1b[P", TECLA_F4},     {"\x1b[Q", TECLA_F5},
+    {"\x1b[R", TECLA_F6},  {"\x1b[S", TECLA_F7},  {"\x1b[T", TECLA_F8},   {"\x1b[U", TECLA_F9},     {"\x1b[V", TECLA_F10},
+    {"\x1b[W", TECLA_F11}, {"\x1b[X", TECLA_F12}, {"\x1b[I", TECLA_REPAG}, {"\x1b[G", TECLA_AVPAG}, {"\x1b[L", TECLA_INSERTAR},
+};
+
 std::span<const KeySequence> own_keys(OwnKeys keys) {
   switch (keys) {
     case OwnKeys::rxvt_keys: return RXVT_KEYS;
+    case OwnKeys::sun_keys: return SUN_KEYS;
+    case OwnKeys::sco_keys: return SCO_KEYS;
     case OwnKeys::no_keys: break;
   }
   return {};
 }
+
+// Where DEL is the Delete key's, and Backspace sends BS.
+bool del_is_delete(OwnKeys keys) { return keys == OwnKeys::sun_keys || keys == OwnKeys::sco_keys; }
 
 bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
@@ -147,6 +168,7 @@ KeyRead character_key(std::string_view bytes, bool quiet, const Output& from, un
 }  // namespace
 
 KeyRead decode_key(std::string_view bytes, bool quiet, const Output& from, unsigned code_page) {
+  if (bytes[0] == '\x7f' && del_is_delete(from.kind->keys)) return KeyRead{TECLA_SUPRIMIR, 1};
   if (bytes[0] != ESC) return character_key(bytes, quiet, from, code_page);
   // The kind's own sequences come before the grammar: the Linux console's
   // F1 to F5 are ESC [ [ A to E, where CSI would end at the second [.

@@ -46,6 +46,10 @@ constexpr Kind KINDS[] = {
     // Emacs in their own; the monochrome kinds have no background to keep.
     //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  glyphs      own keys
     {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       rxvt_keys},
+    // The Sun and SCO consoles: what an xterm-compatible one is sent, and
+    // keys of their own.
+    {"Sun console",        "sun",          on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       sun_keys},
+    {"SCO console",        "scoansi",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       sco_keys},
     {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       no_keys},
     {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  no_keys},
     {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       no_keys},

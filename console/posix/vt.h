@@ -71,6 +71,8 @@ enum class GlyphRule {
 enum class OwnKeys {
   no_keys,
   rxvt_keys,  // its Shift and Ctrl arrows (it is xterm-compatible by TERM)
+  sun_keys,   // the Sun console's CSI n z keys; DEL is Delete, Backspace sends BS
+  sco_keys,   // SCO's CSI letter keys (F1 is CSI M); DEL is Delete, Backspace sends BS
 };
 
 // One kind of terminal: the TERM values that name it, what it shows, and

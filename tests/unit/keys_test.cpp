@@ -115,6 +115,25 @@ const KeyCase kSequences[] = {
     {"focus_out", "xterm", "\x1b[O", false, NO_KEY, 3},
     {"paste_begins", "xterm", "\x1b[200~", false, NO_KEY, 6},
     {"paste_ends", "xterm", "\x1b[201~", false, NO_KEY, 6},
+    // The Sun and SCO consoles' own keys (their terminfo entries'), and
+    // DEL as their Delete key, BS as their Backspace.
+    {"sun_Home", "sun", "\x1b[214z", false, TECLA_INICIO, 6},
+    {"sun_PageDown", "sun", "\x1b[222z", false, TECLA_AVPAG, 6},
+    {"sun_Insert", "sun", "\x1b[247z", false, TECLA_INSERTAR, 6},
+    {"sun_F1", "sun", "\x1b[224z", false, TECLA_F1, 6},
+    {"sun_F12", "sun", "\x1b[235z", false, TECLA_F12, 6},
+    {"sun_another_z_key", "sun", "\x1b[193z", false, TECLA_OTRA, 6},
+    {"sun_Delete", "sun", "\x7f", false, TECLA_SUPRIMIR, 1},
+    {"sun_Backspace", "sun", "\b", false, TECLA_RETROCESO, 1},
+    {"sco_F1_not_a_mouse_report", "scoansi", "\x1b[M", false, TECLA_F1, 3},
+    {"sco_F3_not_a_focus_report", "scoansi", "\x1b[O", false, TECLA_F3, 3},
+    {"sco_F12", "scoansi", "\x1b[X", false, TECLA_F12, 3},
+    {"sco_PageUp", "scoansi", "\x1b[I", false, TECLA_REPAG, 3},
+    {"sco_PageDown", "scoansi", "\x1b[G", false, TECLA_AVPAG, 3},
+    {"sco_Insert", "scoansi", "\x1b[L", false, TECLA_INSERTAR, 3},
+    {"sco_End", "scoansi", "\x1b[F", false, TECLA_FIN, 3},
+    {"sco_Delete", "scoansi", "\x7f", false, TECLA_SUPRIMIR, 1},
+    {"xterm_DEL_is_Backspace", "xterm", "\x7f", false, TECLA_RETROCESO, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Sequences, Decode, ::testing::ValuesIn(kSequences), row_name);
 
