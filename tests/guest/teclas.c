@@ -6,8 +6,9 @@
  *   teclas juego     a game's turn: a delay of 2 s once key calls have begun, then the keys
  *                    typed meanwhile
  *   teclas dormir    the same with the sleeping wait
- *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: Ctrl+Z
- *                    stops it, and it prints the terminal's modes then, and goes on as fg does
+ *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: each
+ *                    Ctrl+Z stops it, and it prints the terminal's modes then, and goes on as
+ *                    fg does
  *   teclas linea     keys typed during a delay, then the keyboard freed and a line read with
  *                    fgets, then those keys
  *   teclas cargando  a splash screen's delay before any key call, then a line read with fgets
@@ -23,6 +24,8 @@
  *                    handler of its own that calls exit(0), or by a return from main
  *   teclas senales   what the signal dispositions are as the keyboard is held and freed,
  *                    a line each
+ *   teclas colgado   a game's loop, run as nohup runs it, until the end of input (the
+ *                    terminal hung up)
  *   teclas pulsar N  tecla_pulsada N times, with no key typed
  *   teclas lento     a game's loop that draws a whole frame each time, for a terminal that
  *                    reads slowly: the keys so far on the top row, after "="; q ends it
@@ -139,17 +142,16 @@ static int trabajo(void) {
   }
   setpgid(job, job);
   tcsetpgrp(0, job);
-  waitpid(job, &status, WUNTRACED);
-  if (!WIFSTOPPED(status)) {
-    printf("no se detuvo\n");
-    return 1;
+  int stops = 0;
+  for (waitpid(job, &status, WUNTRACED); WIFSTOPPED(status); waitpid(job, &status, WUNTRACED)) {
+    tcgetattr(0, &stopped);
+    printf("%s con %s\n", stops++ == 0 ? "detenido" : "detenido otra vez",
+           same_modes(&before, &stopped) ? "los modos del programa" : "otros modos");
+    fflush(stdout);
+    tcsetpgrp(0, job); /* fg */
+    kill(-job, SIGCONT);
   }
-  tcgetattr(0, &stopped);
-  printf(same_modes(&before, &stopped) ? "detenido con los modos del programa\n" : "detenido con otros modos\n");
-  fflush(stdout);
-  tcsetpgrp(0, job); /* fg */
-  kill(-job, SIGCONT);
-  waitpid(job, &status, 0);
+  if (stops == 0) printf("no se detuvo\n");
   tcsetpgrp(0, getpgrp());
   tcgetattr(0, &stopped);
   printf(same_modes(&before, &stopped) ? "terminado con los modos del programa\n" : "terminado con otros modos\n");
@@ -242,6 +244,7 @@ static const char* disposition(int signal) {
   struct sigaction now;
   sigaction(signal, NULL, &now);
   if (now.sa_handler == SIG_DFL) return "por omision";
+  if (now.sa_handler == SIG_IGN) return "ignorada";
   if (now.sa_handler == exits) return "suyo";
   return (now.sa_flags & SA_RESTART) != 0 ? "de la biblioteca, que reanuda" : "de la biblioteca";
 }
@@ -259,7 +262,23 @@ static int senales(void) {
   signal(SIGINT, exits);
   (void)tecla_pulsada();
   printf("el suyo, puesto antes: %s\n", disposition(SIGINT));
+  signal(SIGHUP, SIG_IGN);
+  teclado_liberar();
+  (void)tecla_pulsada();
+  printf("ignorada: %s\n", disposition(SIGHUP));
   return 0;
+}
+
+static int colgado(void) {
+  signal(SIGHUP, SIG_IGN); /* as nohup runs it */
+  printf("colgado\n");
+  for (;;) {
+    if (!tecla_pulsada()) {
+      consola_esperar(10);
+    } else if (tecla_leer() == TECLA_FIN_DE_ENTRADA) {
+      return 0;
+    }
+  }
 }
 
 static int obra(const char* shape) {
@@ -332,6 +351,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "obra") == 0) return obra(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "salir") == 0) return salir(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "senales") == 0) return senales();
+  if (strcmp(mode, "colgado") == 0) return colgado();
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
   if (strcmp(mode, "cargando") == 0) return cargando();
@@ -343,6 +363,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | cargando | pausa"
-                  " | obra si | obra mientras | salir manejador | salir volver | senales | pulsar N | lento | bucle\n");
+                  " | obra si | obra mientras | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+                  " | bucle\n");
   return 2;
 }

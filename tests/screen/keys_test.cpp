@@ -38,6 +38,16 @@ Options clear_key_options() {
   return o;
 }
 
+// The program's clock a stand-in, held still while `hold` is there: a
+// wait begun lasts until the row lets it go.
+void hold_clock(Options& o, const screen::TempFile& hold) {
+  std::ofstream(hold.path()) << "held";
+  screen::use_stand_ins(o);
+  o.env.push_back("STAND_IN_CLOCK_HOLD=" + hold.path());
+}
+
+bool let_clock_go(const screen::TempFile& hold) { return std::remove(hold.path().c_str()) == 0; }
+
 // The rows that hold something, top to bottom, without their trailing blanks.
 std::vector<std::string> lines_shown(const screen::Screen& s) {
   std::vector<std::string> shown;
@@ -142,18 +152,22 @@ TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
 }
 
 // Keys typed while the program waits in delay or in the sleeping wait,
-// once key calls have begun, are neither echoed nor lost. They are typed
-// once the terminal is in the library's modes, which the wait of 2 s is
-// the only call to be in after "juego" is shown.
+// once key calls have begun, are neither echoed nor lost. The wait, on a
+// clock held still, lasts until the keys are at the terminal.
 class KeysDuringAWait : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
-  Pty pty({TECLAS_PROGRAM, GetParam()}, clear_key_options());
+  Options o = clear_key_options();
+  const screen::TempFile hold("clock-held");
+  hold_clock(o, hold);
+  Pty pty({TECLAS_PROGRAM, GetParam()}, o);
   ASSERT_TRUE(pty.wait_shown("juego"));
   ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
   pty.type("w");
   pty.type("\x1b[D");
   pty.type("s");
+  ASSERT_TRUE(pty.wait_input_queued(5));
+  ASSERT_TRUE(let_clock_go(hold));
   EXPECT_EQ(pty.wait_exit(), 0);
   const std::vector<std::string> want = {"juego", line('w'), line(TECLA_IZQUIERDA), line('s'), "fin"};
   EXPECT_EQ(lines_shown(pty.screen()), want) << "each key once, in order, unechoed:\n" << pty.screen().dump();
@@ -166,10 +180,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait, ::testing::Values("juego", "dorm
 // the program frees the keyboard: the line the program then reads with
 // fgets is the one typed for it, and the key comes at the next key call.
 TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
-  Pty pty({TECLAS_PROGRAM, "linea"}, key_options());
+  Options o = key_options();
+  const screen::TempFile hold("clock-held");
+  hold_clock(o, hold);
+  Pty pty({TECLAS_PROGRAM, "linea"}, o);
   ASSERT_TRUE(pty.wait_shown("espera"));
   ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
   pty.type("w");
+  ASSERT_TRUE(pty.wait_input_queued(1));
+  ASSERT_TRUE(let_clock_go(hold));
   ASSERT_TRUE(pty.wait_shown("linea?"));
   ASSERT_TRUE(pty.wait_reading());
   pty.type("hola\r");
@@ -269,9 +288,7 @@ TEST(Keys, APauseThenTheKeyboardFreedThenScanfReadsItsLine) {
 TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   Options o = clear_key_options();
   const screen::TempFile hold("clock-held");
-  { std::ofstream(hold.path()) << "held"; }
-  screen::use_stand_ins(o);
-  o.env.push_back("STAND_IN_CLOCK_HOLD=" + hold.path());
+  hold_clock(o, hold);
   Pty pty({TECLAS_PROGRAM, "cargando"}, o);
   const termios before = pty.start_modes();
   ASSERT_TRUE(pty.wait_shown("cargando"));
@@ -279,7 +296,7 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
       << "the echo alone off: the line is still the line discipline's";
   pty.type("ab");
-  ASSERT_EQ(std::remove(hold.path().c_str()), 0) << "the clock let go";
+  ASSERT_TRUE(let_clock_go(hold));
   ASSERT_TRUE(pty.wait_shown("linea?"));
   ASSERT_TRUE(pty.wait_reading());
   pty.type("c\r");
@@ -293,9 +310,7 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
 TEST(Keys, CtrlCDuringLoadbarsBarLeavesTheTerminalsOwnColours) {
   Options o = key_options();
   const screen::TempFile hold("clock-held");
-  { std::ofstream(hold.path()) << "held"; }
-  screen::use_stand_ins(o);
-  o.env.push_back("STAND_IN_CLOCK_HOLD=" + hold.path());
+  hold_clock(o, hold);
   Pty pty(programs::builds().front().argv("loadbar"), o);
   const termios before = pty.start_modes();
   ASSERT_TRUE(screen::wait_until([&] {
@@ -340,7 +355,7 @@ TEST(Keys, SignalHandlersFollowTheKeyboardAndLeaveTheProgramsOwn) {
   EXPECT_EQ(pty.wait_exit(), 0);
   const std::vector<std::string> want = {
       "antes: por omision", "retenido: de la biblioteca, que reanuda", "liberado: por omision",
-      "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo"};
+      "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo", "ignorada: ignorada"};
   EXPECT_EQ(lines_shown(pty.screen()), want);
 }
 
@@ -375,6 +390,17 @@ TEST(Keys, AskingWithTheKeyboardHeldTakesAtMostFourSystemCalls) {
   const long many = system_calls(strace, 201);
   ASSERT_GT(many, one);
   EXPECT_LE(static_cast<double>(many - one) / 200, 4.0) << one << " calls for one, " << many << " for 201";
+}
+
+// The terminal hung up under a game's loop run as nohup runs it (SIGHUP
+// ignored): tecla_pulsada says the end waits, tecla_leer gives it, and
+// the loop ends, rather than asking forever or spinning.
+TEST(Keys, AGameOnATerminalThatHangsUpSeesItsEnd) {
+  Pty pty({TECLAS_PROGRAM, "colgado"}, clear_key_options());
+  ASSERT_TRUE(pty.wait_shown("colgado"));
+  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.hang_up();
+  EXPECT_EQ(pty.wait_exit(), 0);
 }
 
 // From a file or a pipe, keys are its bytes, and its end is told at once:
@@ -518,17 +544,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, WaysOut,
                          ::testing::Values(Way{"Ctrl+C", "\x03", SIGINT}, Way{"Ctrl and the backslash key", "\x1c", SIGQUIT},
                                            Way{"SIGTERM", nullptr, SIGTERM}, Way{"SIGHUP", nullptr, SIGHUP},
                                            Way{"SIGSEGV, as a crash gives it", nullptr, SIGSEGV},
-                                           Way{"SIGABRT, as abort gives it", nullptr, SIGABRT}),
+                                           Way{"SIGABRT, as abort gives it", nullptr, SIGABRT},
+                                           Way{"SIGBUS, as a crash gives it", nullptr, SIGBUS},
+                                           Way{"SIGFPE, as a crash gives it", nullptr, SIGFPE},
+                                           Way{"SIGILL, as a crash gives it", nullptr, SIGILL}),
                          [](const auto& info) {
                            const int n = info.param.signal;
                            return std::string(info.param.typed != nullptr ? "typed_" : "sent_") +
                                   (n == SIGINT ? "SIGINT" : n == SIGQUIT ? "SIGQUIT" : n == SIGTERM ? "SIGTERM"
-                                   : n == SIGHUP ? "SIGHUP" : n == SIGSEGV ? "SIGSEGV" : "SIGABRT");
+                                   : n == SIGHUP ? "SIGHUP" : n == SIGSEGV ? "SIGSEGV" : n == SIGBUS ? "SIGBUS"
+                                   : n == SIGFPE ? "SIGFPE" : n == SIGILL ? "SIGILL" : "SIGABRT");
                          });
 
-// Ctrl+Z in a job of its own: stopped, the shell's side has the program's
-// modes; at fg the key call goes on with its own, and the key typed then
-// is read unechoed.
+// Ctrl+Z in a job of its own, twice: stopped, the shell's side has the
+// program's modes, and the terminal's own cursor and colours; at fg the
+// key call goes on with its own, and the program's screen, and the key
+// typed then is read unechoed.
 TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   Pty pty({TECLAS_PROGRAM, "trabajo"}, key_options());
   ASSERT_TRUE(pty.wait_shown("esperando"));
@@ -551,6 +582,13 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
     pty.pump(std::chrono::milliseconds(0));
     return (pty.modes().c_lflag & ECHO) == 0;
   })) << "fg: the library's modes again";
+  // Again: the handler is back for the next Ctrl+Z.
+  pty.type("\x1a");
+  ASSERT_TRUE(pty.wait_shown("detenido otra vez con los modos del programa")) << pty.screen().dump();
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  })) << "fg again: the library's modes again";
   pty.type("k");
   EXPECT_TRUE(pty.wait_shown(line('k')));
   {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -251,11 +252,25 @@ TEST_P(MultiplexerKeys, EachKeyReadsAsItsValue) {
     termios t{};
     return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) == 0;
   };
+  // What was there when a wait failed: the window's modes, the program's
+  // state and the system call it sits in, and what the window shows.
+  auto seen = [&] {
+    termios t{};
+    const int got = tcgetattr(terminal, &t);
+    std::ifstream stat("/proc/" + pid + "/stat"), call("/proc/" + pid + "/syscall");
+    std::string state, syscall;
+    std::getline(stat, state);
+    std::getline(call, syscall);
+    char modes[64];
+    (void)std::snprintf(modes, sizeof modes, "lflag %#lo", static_cast<unsigned long>(t.c_lflag));
+    return std::string("the window's modes: ") + (got == 0 ? modes : "unreadable") + "; the program: " +
+           (state.empty() ? "gone" : state) + "; in system call: " + syscall + "; the window shows:\n" + run(h.shown);
+  };
   std::string shown;
   int lines = 0;
   for (const Key& k : keys) {
     SCOPED_TRACE(k.tmux);
-    ASSERT_TRUE(screen::wait_until(library_modes, std::chrono::milliseconds(5))) << "the key call's modes";
+    ASSERT_TRUE(screen::wait_until(library_modes, std::chrono::milliseconds(5))) << "the key call's modes; " << seen();
     run(h.type, tmux ? k.tmux : k.screen);
     const std::string line = "tecla " + std::to_string(k.value) + ";";
     ++lines;
@@ -264,7 +279,7 @@ TEST_P(MultiplexerKeys, EachKeyReadsAsItsValue) {
       std::size_t count = 0;
       for (std::size_t at = shown.find("tecla "); at != std::string::npos; at = shown.find("tecla ", at + 1)) ++count;
       return count >= static_cast<std::size_t>(lines);
-    })) << shown;
+    })) << seen();
     EXPECT_NE(shown.find(line), std::string::npos) << shown;
   }
   close(terminal);

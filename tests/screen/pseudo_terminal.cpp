@@ -228,6 +228,18 @@ bool Pty::wait_reading() {
   }
 }
 
+bool Pty::wait_input_queued(int bytes) {
+  return wait_until([&] {
+    int queued = 0;
+    return ioctl(slave_, FIONREAD, &queued) == 0 && queued >= bytes;
+  });
+}
+
+void Pty::hang_up() {
+  close(master_);
+  master_ = -1;
+}
+
 bool Pty::in_call(long number) const {
   std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
   long now = -1;

@@ -38,6 +38,13 @@ class Pty {
   bool wait_in_call(long number, bool read_output = true);
   // Whether it sits there now.
   bool in_call(long number) const;
+  // Until the terminal holds at least `bytes` typed and not yet read, out
+  // of line mode (the terminal takes typed bytes a moment after they are
+  // written).
+  bool wait_input_queued(int bytes);
+  // Hangs the terminal up, as closing its window does: its master side
+  // closed, nothing more read or typed.
+  void hang_up();
   // Until nothing more has been written for `quiet`.
   void wait_quiet(std::chrono::milliseconds quiet);
   // Until the terminal is out of line mode: a console of its own, such as

@@ -1,8 +1,9 @@
 // Stand-ins for the monotonic clock and for writes, preloaded into a
 // program under test.
 //
-// The clock's time moves one millisecond at each reading and at nothing
-// else, so a wait lasts exactly the readings it makes, however busy the
+// The clock's time moves one millisecond at each reading, and by a
+// nanosleep's length, which returns at once; at nothing else, so a wait
+// lasts exactly the readings and sleeps it makes, however busy the
 // machine is. Where STAND_IN_CLOCK_LOG names a file, each write to standard
 // output is logged there with the stand-in's time at it: a line
 // "<ms> <length>", then the bytes; each reading, with how far standard
@@ -12,7 +13,8 @@
 // file, the readings' offsets show how far they had got.
 //
 // Where STAND_IN_CLOCK_HOLD names a path, the time stands still while a
-// file is there: a wait that began goes on until the test removes it.
+// file is there (a nanosleep then sleeps a real millisecond): a wait that
+// began goes on until the test removes it.
 //
 // Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
 // most that many bytes, as a terminal with little room left does.
@@ -54,6 +56,12 @@ void log_line(const char* what) {
 
 __attribute__((destructor)) void log_exit() { log_line("exit"); }
 
+// Whether the test holds the clock still.
+bool held() {
+  static const char* hold = std::getenv("STAND_IN_CLOCK_HOLD");  // NOLINT(concurrency-mt-unsafe): one thread
+  return hold != nullptr && access(hold, F_OK) == 0;
+}
+
 }  // namespace
 
 extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
@@ -65,8 +73,17 @@ extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
   }
   t->tv_sec = static_cast<time_t>(now_ms / 1000);
   t->tv_nsec = static_cast<long>(now_ms % 1000) * 1000000L;
-  static const char* hold = std::getenv("STAND_IN_CLOCK_HOLD");  // NOLINT(concurrency-mt-unsafe): one thread
-  if (hold == nullptr || access(hold, F_OK) != 0) ++now_ms;
+  if (!held()) ++now_ms;
+  return 0;
+}
+
+extern "C" int nanosleep(const timespec* wait, timespec* left) noexcept {
+  if (left != nullptr) *left = timespec{};
+  if (held()) {
+    const timespec real{0, 1000000L};
+    return static_cast<int>(syscall(SYS_nanosleep, &real, nullptr));
+  }
+  now_ms += static_cast<long long>(wait->tv_sec) * 1000 + wait->tv_nsec / 1000000;
   return 0;
 }
 
