@@ -1,8 +1,10 @@
 /* serpiente: a small snake game, in C. An arrow key starts it and turns
- * it; q or Esc ends it. It fills the window, whatever its size, and moves
- * a cell every 100 ms, sleeping in between; keys typed meanwhile wait for
- * the next turn, unechoed. Its frame leaves the window's last row alone:
- * a character written in a Windows console's last cell moves the cursor
+ * it; q or Esc ends it; Ctrl+L draws it all again (after Ctrl+Z and fg,
+ * when the shell has written over it). It fills the window, whatever its
+ * size, and moves a cell every 100 ms, sleeping in between; keys typed
+ * meanwhile wait for the next turn, unechoed. Each turn it draws only the
+ * cells that change. Its frame leaves the window's last row alone: a
+ * character written in a Windows console's last cell moves the cursor
  * past it, and the whole screen scrolls up a row. */
 #include <stdio.h>
 
@@ -18,6 +20,23 @@ static void en(int x, int y, int color, char c) {
   putchar(c);
 }
 
+/* The whole field: the frame, from row 1 to the one before the last (row
+ * 0 holds the score), the snake and the food. */
+static void dibujar_todo(int columnas, int abajo, int largo, int comida_x, int comida_y) {
+  SetColorAndBackground(15, 0); /* both colours before the clear: the clear's are the background's */
+  pantalla_borrar();
+  for (int x = 0; x < columnas; ++x) {
+    en(x, 1, 2, '#');
+    en(x, abajo, 2, '#');
+  }
+  for (int y = 2; y < abajo; ++y) {
+    en(0, y, 2, '#');
+    en(columnas - 1, y, 2, '#');
+  }
+  for (int i = 0; i < largo; ++i) en(xs[i], ys[i], 10, i == 0 ? '@' : 'o');
+  en(comida_x, comida_y, 12, '*');
+}
+
 int main(void) {
   const int columnas = pantalla_columnas();
   const int filas = pantalla_filas();
@@ -30,23 +49,12 @@ int main(void) {
   int seguir = 1;
   SetConsoleTitleA("Serpiente");
   cursor_ocultar(10);
-  pantalla_borrar();
-  /* The frame, from row 1 to the one before the last: row 0 holds the score. */
   const int abajo = filas - 2;
-  for (int x = 0; x < columnas; ++x) {
-    en(x, 1, 2, '#');
-    en(x, abajo, 2, '#');
-  }
-  for (int y = 2; y < abajo; ++y) {
-    en(0, y, 2, '#');
-    en(columnas - 1, y, 2, '#');
-  }
   for (int i = 0; i < largo; ++i) {
     xs[i] = columnas / 2 - i;
     ys[i] = filas / 2;
-    en(xs[i], ys[i], 10, i == 0 ? '@' : 'o');
   }
-  en(comida_x, comida_y, 12, '*');
+  dibujar_todo(columnas, abajo, largo, comida_x, comida_y);
   while (seguir) {
     textcolor(14);
     gotoxy(0, 0);
@@ -67,6 +75,8 @@ int main(void) {
         dy = 0;
       } else if (tecla == 'q' || tecla == TECLA_ESC || tecla == TECLA_FIN_DE_ENTRADA) {
         seguir = 0;
+      } else if (tecla == 12) { /* Ctrl+L */
+        dibujar_todo(columnas, abajo, largo, comida_x, comida_y);
       }
     }
     if (seguir && (dx != 0 || dy != 0)) {

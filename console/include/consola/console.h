@@ -116,11 +116,12 @@ CONSOLA_CONSOLE_FUNCTION(unsigned int) GetConsoleOutputCP(void);
 /* Keys, one at a time, as a menu or a game reads them: no Enter, no echo.
  * A character comes back as its byte in the output code page, the byte
  * that consola_printf shows as that character (n with tilde is 164 in 437
- * and in 850; in 65001, each byte of its UTF-8 in turn). Enter, Tab,
- * Backspace and Esc come back as the values below on every terminal, the
- * keys that are no character as one value each, above 255, whatever
- * Shift, Ctrl or Alt was held with them (Alt with a letter gives the
- * letter). Any other key that is no character (F13 and up, Print,
+ * and in 850; in 65001, each byte of its UTF-8 in turn); a character the
+ * code page has no byte for (A with acute in 437, the euro sign in both)
+ * gives TECLA_OTRA. Enter, Tab, Backspace and Esc come back as the values
+ * below on every terminal, the keys that are no character as one value
+ * each, above 255, whatever Shift, Ctrl or Alt was held with them (Alt
+ * with a letter gives the letter). Any other key that is no character (F13 and up, Print,
  * Pause, the Windows and Menu keys) gives TECLA_OTRA; a key held down
  * repeats; Shift, Ctrl, Alt or AltGr alone, and a dead key, give nothing,
  * and the character they make comes as the next key. On Windows the key
