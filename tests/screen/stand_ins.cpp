@@ -77,7 +77,7 @@ extern "C" int clock_gettime(clockid_t id, timespec* t) noexcept {
   return 0;
 }
 
-extern "C" int nanosleep(const timespec* wait, timespec* left) noexcept {
+extern "C" int nanosleep(const timespec* wait, timespec* left) {
   if (left != nullptr) *left = timespec{};
   if (held()) {
     const timespec real{0, 1000000L};
