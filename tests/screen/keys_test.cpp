@@ -38,6 +38,22 @@ Options clear_key_options() {
   return o;
 }
 
+// Built with AddressSanitizer, the program has a SIGSEGV handler of the
+// runtime's own, which the library leaves alone, as any of the program's:
+// the run asks the runtime for none (handle_segv=0). Its leak check at the
+// exit needs ptrace, which strace holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnSegvHandler = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnSegvHandler = true;
+#else
+constexpr bool kOwnSegvHandler = false;
+#endif
+#else
+constexpr bool kOwnSegvHandler = false;
+#endif
+
 // The program's clock a stand-in, held still while `hold` is there: a
 // wait begun lasts until the row lets it go.
 void hold_clock(Options& o, const screen::TempFile& hold) {
@@ -385,6 +401,10 @@ TEST(Keys, AskingWithTheKeyboardHeldTakesAtMostFourSystemCalls) {
   std::string strace = screen::shell_output("command -v strace");
   strace.erase(strace.find_last_not_of('\n') + 1);
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  if (kOwnSegvHandler) {
+    GTEST_SKIP() << "built with AddressSanitizer, whose leak check at the exit needs ptrace itself, which strace "
+                    "holds; the count is the plain build's";
+  }
   const long one = system_calls(strace, 1);
   if (one < 0) GTEST_SKIP() << "strace cannot trace a program here (no ptrace)";
   const long many = system_calls(strace, 201);
@@ -489,20 +509,6 @@ struct Way {
 // joining that line to the next, and the row after it would not run.
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
-// Built with AddressSanitizer, the program has a SIGSEGV handler of the
-// runtime's own, which the library leaves alone, as any of the program's:
-// the run asks the runtime for none (handle_segv=0).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnSegvHandler = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnSegvHandler = true;
-#else
-constexpr bool kOwnSegvHandler = false;
-#endif
-#else
-constexpr bool kOwnSegvHandler = false;
-#endif
 
 class WaysOut : public ::testing::TestWithParam<Way> {};
 
