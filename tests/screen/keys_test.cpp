@@ -298,9 +298,9 @@ TEST(Keys, APauseThenTheKeyboardFreedThenScanfReadsItsLine) {
   EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
 }
 
-// Before any key call, a splash screen's delay: what is typed meanwhile is
-// not echoed, and is the start of the line the program reads next. The
-// delay, on a stand-in clock held still, lasts until the test lets it go.
+// Before any key call, a splash screen's delay: a line typed meanwhile is
+// not echoed, and is the line the program reads next. The delay, on a
+// stand-in clock held still, lasts until the terminal holds the line.
 TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   Options o = clear_key_options();
   const screen::TempFile hold("clock-held");
@@ -311,14 +311,37 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
   EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
       << "the echo alone off: the line is still the line discipline's";
-  pty.type("ab");
+  pty.type("abx\x7f\r");  // edited as the line discipline edits it
+  ASSERT_TRUE(pty.wait_input_queued(3));
   ASSERT_TRUE(let_clock_go(hold));
-  ASSERT_TRUE(pty.wait_shown("linea?"));
-  ASSERT_TRUE(pty.wait_reading());
-  pty.type("c\r");
   EXPECT_EQ(pty.wait_exit(), 0);
-  const std::vector<std::string> want = {"MI JUEGO - cargando...", "linea? c", "linea [abc]"};
+  const std::vector<std::string> want = {"MI JUEGO - cargando...", "linea? linea [ab]"};
   EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
+}
+
+// Keys typed while loadbar's bar waits (its first delay, on a stand-in
+// clock held still) are not echoed over the bar, as on a Windows console;
+// the bar then fills as planned. (Between two delays the echo is the
+// program's again, for the moment it draws a cell: a key the terminal
+// takes in then is echoed.)
+TEST(Keys, KeysTypedDuringLoadbarsBarDoNotWriteOverIt) {
+  Options o = key_options();
+  const screen::TempFile hold("clock-held");
+  hold_clock(o, hold);
+  Pty pty(programs::builds().front().argv("loadbar"), o);
+  ASSERT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  }));
+  // A whole line, so that the terminal can say it holds it (a line begun
+  // counts as nothing there) before the bar goes on.
+  pty.type("xyz\r");
+  ASSERT_TRUE(pty.wait_input_queued(4));
+  ASSERT_TRUE(let_clock_go(hold));
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const screen::Screen s = pty.screen();
+  EXPECT_FALSE(s.contains("xyz")) << s.dump();
+  for (int col = 1; col <= 78; ++col) EXPECT_EQ(s.cell(col, 9).ch, U'\u2588') << "bar cell " << col << "\n" << s.dump();
 }
 
 // Ctrl+C while loadbar's bar waits (on a stand-in clock held still): the
