@@ -606,11 +606,22 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
     EXPECT_TRUE(s.cursor_visible());
     EXPECT_EQ(s.pen_fg(), screen::kDefault);
     EXPECT_EQ(s.pen_bg(), screen::kDefault);
+    // Its own title back from the stack, before the supervisor wrote.
+    const std::size_t stopped = t.find("detenido");
+    EXPECT_NE(t.rfind("\x1b[23;2t", stopped), std::string::npos) << "the terminal's title given back";
   }
   ASSERT_TRUE(screen::wait_until([&] {
     pty.pump(std::chrono::milliseconds(0));
     return (pty.modes().c_lflag & ECHO) == 0;
   })) << "fg: the library's modes again";
+  {
+    // At fg, the program's title again, kept over the terminal's once more.
+    const std::string& t = pty.transcript();
+    EXPECT_TRUE(screen::wait_until([&] {
+      pty.pump(std::chrono::milliseconds(0));
+      return t.find("\x1b[22;2t\x1b]2;Serpiente", t.find("detenido")) != std::string::npos;
+    })) << ::testing::PrintToString(t.substr(t.find("detenido")));
+  }
   // Again: the handler is back for the next Ctrl+Z.
   pty.type("\x1a");
   ASSERT_TRUE(pty.wait_shown("detenido otra vez con los modos del programa")) << pty.screen().dump();
