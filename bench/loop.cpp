@@ -20,31 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "pty_child.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Child {
-  pid_t pid = -1;
-  int master = -1;
-};
-
-Child start(const std::vector<std::string>& argv) {
-  Child c;
-  winsize ws{};
-  ws.ws_col = 80;
-  ws.ws_row = 25;
-  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
-  if (c.pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    setenv("TERM", "xterm-256color", 1);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return c;
-}
 
 // Reads what the terminal has within `ms`, at most `most` bytes.
 void drain(int fd, std::string& seen, int ms, std::size_t most) {
