@@ -77,9 +77,11 @@ void set_disposition(int signal, void (*handler)(int)) {
   (void)sigaction(signal, &action, nullptr);
 }
 
+// The signal's handler now; SIG_ERR for one of the program's taking
+// siginfo, or where it cannot be told.
 void (*disposition(int signal))(int) {
   struct sigaction was {};
-  return sigaction(signal, nullptr, &was) == 0 && (was.sa_flags & SA_SIGINFO) == 0 ? was.sa_handler : nullptr;
+  return sigaction(signal, nullptr, &was) == 0 && (was.sa_flags & SA_SIGINFO) == 0 ? was.sa_handler : SIG_ERR;
 }
 
 void unblock(int signal) {

@@ -240,9 +240,17 @@ static int salir(const char* how) {
   return 0;
 }
 
+static void exits_told(int signal, siginfo_t* info, void* context) {
+  (void)signal;
+  (void)info;
+  (void)context;
+  exit(0);
+}
+
 static const char* disposition(int signal) {
   struct sigaction now;
   sigaction(signal, NULL, &now);
+  if ((now.sa_flags & SA_SIGINFO) != 0) return now.sa_sigaction == exits_told ? "suyo" : "otro";
   if (now.sa_handler == SIG_DFL) return "por omision";
   if (now.sa_handler == SIG_IGN) return "ignorada";
   if (now.sa_handler == exits) return "suyo";
@@ -266,6 +274,15 @@ static int senales(void) {
   teclado_liberar();
   (void)tecla_pulsada();
   printf("ignorada: %s\n", disposition(SIGHUP));
+  struct sigaction told;
+  memset(&told, 0, sizeof told);
+  told.sa_sigaction = exits_told;
+  told.sa_flags = SA_SIGINFO;
+  sigemptyset(&told.sa_mask);
+  teclado_liberar();
+  sigaction(SIGQUIT, &told, NULL);
+  (void)tecla_pulsada();
+  printf("el suyo, con SA_SIGINFO: %s\n", disposition(SIGQUIT));
   return 0;
 }
 

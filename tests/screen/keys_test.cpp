@@ -394,7 +394,8 @@ TEST(Keys, SignalHandlersFollowTheKeyboardAndLeaveTheProgramsOwn) {
   EXPECT_EQ(pty.wait_exit(), 0);
   const std::vector<std::string> want = {
       "antes: por omision", "retenido: de la biblioteca, que reanuda", "liberado: por omision",
-      "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo", "ignorada: ignorada"};
+      "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo", "ignorada: ignorada",
+      "el suyo, con SA_SIGINFO: suyo"};
   EXPECT_EQ(lines_shown(pty.screen()), want);
 }
 

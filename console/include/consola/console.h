@@ -121,10 +121,10 @@ CONSOLA_CONSOLE_FUNCTION(unsigned int) GetConsoleOutputCP(void);
  * gives TECLA_OTRA. Enter, Tab, Backspace and Esc come back as the values
  * below on every terminal, the keys that are no character as one value
  * each, above 255, whatever Shift, Ctrl or Alt was held with them (Alt
- * with a letter gives the letter). Any other key that is no character (F13 and up, Print,
- * Pause, the Windows and Menu keys) gives TECLA_OTRA; a key held down
- * repeats; Shift, Ctrl, Alt or AltGr alone, and a dead key, give nothing,
- * and the character they make comes as the next key. On Windows the key
+ * with a letter gives the letter). Any other key that is no character
+ * (F13 and up, Print, Pause, the Windows and Menu keys) gives TECLA_OTRA;
+ * a key held down repeats; Shift, Ctrl, Alt or AltGr alone, and a dead
+ * key, give nothing, and the character they make comes as the next key. On Windows the key
  * is read as Unicode and given in the output code page, where the
  * console's own byte reads (scanf) use its input code page. From a file
  * or a pipe, the bytes of standard input, as getchar reads them. */
