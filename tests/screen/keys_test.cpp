@@ -38,10 +38,11 @@ Options clear_key_options() {
   return o;
 }
 
-// Built with AddressSanitizer, the program has a SIGSEGV handler of the
-// runtime's own, which the library leaves alone, as any of the program's:
-// the run asks the runtime for none (handle_segv=0). Its leak check at the
-// exit needs ptrace, which strace holds.
+// Built with AddressSanitizer, the program has SIGSEGV, SIGBUS and SIGFPE
+// handlers of the runtime's own, which the library leaves alone, as any
+// of the program's: the run asks the runtime for none (handle_segv=0,
+// handle_sigbus=0, handle_sigfpe=0). Its leak check at the exit needs
+// ptrace, which strace holds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnSegvHandler = true;
 #elif defined(__has_feature)
@@ -539,8 +540,10 @@ class WaysOut : public ::testing::TestWithParam<Way> {};
 TEST_P(WaysOut, LeaveTheProgramsModesAndItsExitStatus) {
   const Way& w = GetParam();
   Options o = key_options();
-  if (w.signal == SIGSEGV && kOwnSegvHandler) {
-    screen::add_asan_option(o, "handle_segv=0");
+  if (kOwnSegvHandler) {
+    if (w.signal == SIGSEGV) screen::add_asan_option(o, "handle_segv=0");
+    if (w.signal == SIGBUS) screen::add_asan_option(o, "handle_sigbus=0");
+    if (w.signal == SIGFPE) screen::add_asan_option(o, "handle_sigfpe=0");
   }
   Pty pty({TECLAS_PROGRAM, "esperar"}, o);
   const termios before = pty.start_modes();  // read before the program could change them
