@@ -55,6 +55,15 @@ constexpr bool kOwnSegvHandler = false;
 constexpr bool kOwnSegvHandler = false;
 #endif
 
+// Until the terminal's echo is off: the library holds the keyboard (or,
+// before any key call, a wait has the echo off), output read meanwhile.
+bool library_holds(Pty& pty) {
+  return screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return (pty.modes().c_lflag & ECHO) == 0;
+  });
+}
+
 // The program's clock a stand-in, held still while `hold` is there: a
 // wait begun lasts until the row lets it go.
 void hold_clock(Options& o, const screen::TempFile& hold) {
@@ -104,7 +113,7 @@ TEST(Keys, EachKeyTypedReadsAsItsValue) {
   for (const Typed& t : typed) {
     const std::string bytes = ::testing::PrintToString(std::string(t.bytes));
     ASSERT_TRUE(pty.wait_reading());
-    ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+    ASSERT_TRUE(library_holds(pty));
     const termios reading = pty.modes();
     EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u) << "a key call reads with no line editing and no echo";
     EXPECT_EQ((reading.c_lflag ^ before.c_lflag) & ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL), 0u)
@@ -179,7 +188,7 @@ TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
   hold_clock(o, hold);
   Pty pty({TECLAS_PROGRAM, GetParam()}, o);
   ASSERT_TRUE(pty.wait_shown("juego"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   pty.type("w");
   pty.type("\x1b[D");
   pty.type("s");
@@ -202,7 +211,7 @@ TEST(Keys, AKeyTypedDuringADelayIsNotTheNextLinesStart) {
   hold_clock(o, hold);
   Pty pty({TECLAS_PROGRAM, "linea"}, o);
   ASSERT_TRUE(pty.wait_shown("espera"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   pty.type("w");
   ASSERT_TRUE(pty.wait_input_queued(1));
   ASSERT_TRUE(let_clock_go(hold));
@@ -289,7 +298,7 @@ TEST(Keys, AGameOnATerminalThatReadsSlowlyLosesAndEchoesNoKey) {
 TEST(Keys, APauseThenTheKeyboardFreedThenScanfReadsItsLine) {
   Pty pty({TECLAS_PROGRAM, "pausa"}, clear_key_options());
   ASSERT_TRUE(pty.wait_shown("pausa"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   pty.type("x");
   ASSERT_TRUE(pty.wait_shown("numero?"));
   ASSERT_TRUE(pty.wait_reading());
@@ -309,7 +318,7 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   Pty pty({TECLAS_PROGRAM, "cargando"}, o);
   const termios before = pty.start_modes();
   ASSERT_TRUE(pty.wait_shown("cargando"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
       << "the echo alone off: the line is still the line discipline's";
   pty.type("abx\x7f\r");  // edited as the line discipline edits it
@@ -330,10 +339,7 @@ TEST(Keys, KeysTypedDuringLoadbarsBarDoNotWriteOverIt) {
   const screen::TempFile hold("clock-held");
   hold_clock(o, hold);
   Pty pty(programs::builds().front().argv("loadbar"), o);
-  ASSERT_TRUE(screen::wait_until([&] {
-    pty.pump(std::chrono::milliseconds(0));
-    return (pty.modes().c_lflag & ECHO) == 0;
-  }));
+  ASSERT_TRUE(library_holds(pty));
   // A whole line, so that the terminal can say it holds it (a line begun
   // counts as nothing there) before the bar goes on.
   pty.type("xyz\r");
@@ -353,10 +359,7 @@ TEST(Keys, CtrlCDuringLoadbarsBarLeavesTheTerminalsOwnColours) {
   hold_clock(o, hold);
   Pty pty(programs::builds().front().argv("loadbar"), o);
   const termios before = pty.start_modes();
-  ASSERT_TRUE(screen::wait_until([&] {
-    pty.pump(std::chrono::milliseconds(0));
-    return (pty.modes().c_lflag & ECHO) == 0;
-  }));
+  ASSERT_TRUE(library_holds(pty));
   ASSERT_NE(pty.screen().pen_fg(), screen::kDefault) << "the bar's colours while it waits";
   pty.type("\x03");
   EXPECT_EQ(pty.wait_exit(), 128 + SIGINT);
@@ -375,7 +378,7 @@ TEST_P(LeftHeld, GivesTheModesBackOnExit) {
   Pty pty({TECLAS_PROGRAM, "salir", GetParam()}, key_options());
   const termios before = pty.start_modes();
   ASSERT_TRUE(pty.wait_shown("juego"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   pty.type(std::string(GetParam()) == "manejador" ? "\x03" : "k");
   EXPECT_EQ(pty.wait_exit(), 0);
   EXPECT_TRUE(WIFEXITED(pty.raw_status())) << "ended by its own exit";
@@ -443,7 +446,7 @@ TEST(Keys, AskingWithTheKeyboardHeldTakesAtMostFourSystemCalls) {
 TEST(Keys, AGameOnATerminalThatHangsUpSeesItsEnd) {
   Pty pty({TECLAS_PROGRAM, "colgado"}, clear_key_options());
   ASSERT_TRUE(pty.wait_shown("colgado"));
-  ASSERT_TRUE(screen::wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  ASSERT_TRUE(library_holds(pty));
   pty.hang_up();
   EXPECT_EQ(pty.wait_exit(), 0);
 }
@@ -596,10 +599,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WaysOut,
 TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   Pty pty({TECLAS_PROGRAM, "trabajo"}, key_options());
   ASSERT_TRUE(pty.wait_shown("esperando"));
-  ASSERT_TRUE(screen::wait_until([&] {
-    pty.pump(std::chrono::milliseconds(0));
-    return (pty.modes().c_lflag & ECHO) == 0;
-  }));
+  ASSERT_TRUE(library_holds(pty));
   pty.type("\x1a");
   ASSERT_TRUE(pty.wait_shown("detenido con los modos del programa")) << pty.screen().dump();
   {
@@ -614,10 +614,7 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
     const std::size_t stopped = t.find("detenido");
     EXPECT_NE(t.rfind("\x1b[23;2t", stopped), std::string::npos) << "the terminal's title given back";
   }
-  ASSERT_TRUE(screen::wait_until([&] {
-    pty.pump(std::chrono::milliseconds(0));
-    return (pty.modes().c_lflag & ECHO) == 0;
-  })) << "fg: the library's modes again";
+  ASSERT_TRUE(library_holds(pty)) << "fg: the library's modes again";
   {
     // At fg, the program's title again, kept over the terminal's once more.
     const std::string& t = pty.transcript();
@@ -629,10 +626,7 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   // Again: the handler is back for the next Ctrl+Z.
   pty.type("\x1a");
   ASSERT_TRUE(pty.wait_shown("detenido otra vez con los modos del programa")) << pty.screen().dump();
-  ASSERT_TRUE(screen::wait_until([&] {
-    pty.pump(std::chrono::milliseconds(0));
-    return (pty.modes().c_lflag & ECHO) == 0;
-  })) << "fg again: the library's modes again";
+  ASSERT_TRUE(library_holds(pty)) << "fg again: the library's modes again";
   pty.type("k");
   EXPECT_TRUE(pty.wait_shown(line('k')));
   {
