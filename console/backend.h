@@ -105,9 +105,7 @@ COORD window_size();
 void flush_stdout();
 
 // Around a wait (delay, consola_esperar): true as it begins, false as it
-// ends. Once key calls have begun (tecla_leer, tecla_pulsada), the key
-// mode, which then holds after it; before, only no echo, over the wait
-// alone. Written once, in key_calls.cpp, over the key source below.
+// ends. Who holds the keyboard then is key_calls.cpp's rule, written there.
 void keys_in_wait(bool waiting);
 // Gives the program's mode back where the key calls hold the key mode
 // (teclado_liberar, consola_restablecer).
@@ -139,8 +137,8 @@ bool key_waiting();
 // Tells whether a byte, or the end, waits in standard input's file or
 // pipe, or in the C library's buffer of it.
 bool stream_byte_waiting();
-// Around a wait before any key call: what is typed during it not echoed,
-// and left for the program's own line read; the same ways back as the
+// Around a wait while the keyboard is the program's: what is typed during
+// it not echoed, and left for the next reader; the same ways back as the
 // key mode's.
 void echo_off();
 void echo_back();

@@ -2,14 +2,24 @@
 // or a pipe, the bytes of the C runtime's stdin, so that no byte is taken
 // from a scanf before or after; at the console, each read in the key mode.
 //
-// When the key mode holds: it is switched on only by a key call, or by a
-// wait once key calls have begun, and then it stays, through the
-// program's own code between calls, so that a game's loop loses and
-// echoes no key typed while it draws. A tecla_leer that found the
-// program's mode gives it back as it returns (a menu, then scanf); so do
-// teclado_liberar and consola_restablecer, and the backends on exit, on a
-// signal and on a stop. A wait before any key call only keeps what is
-// typed from being echoed, and leaves it for the program's own line read.
+// Who holds the keyboard, the one statement of the rule:
+//   - tecla_pulsada takes the key mode and keeps it, through the program's
+//     own code between calls, so that a game's loop loses and echoes no
+//     key typed while it draws or works;
+//   - a tecla_leer, or a wait (delay, consola_esperar), made while the
+//     library holds it keeps it;
+//   - a tecla_leer made while the keyboard is the program's takes the key
+//     mode for its read alone and gives it back as it returns (a menu,
+//     then scanf);
+//   - a wait made while the keyboard is the program's leaves it the
+//     program's: the echo alone is off over the wait, what is typed stays
+//     for the next reader, and the program's mode is back as it returns
+//     (a menu, a "Cargando..." delay, then scanf);
+//   - teclado_liberar and consola_restablecer give it back, and the
+//     backends do on exit, on a signal and on a stop.
+// So the one thing a program that reads keys must do before a line read
+// of its own is call teclado_liberar, which does nothing where the
+// keyboard is already the program's.
 #include <cstdio>
 
 #include <consola/console.h>
@@ -21,15 +31,7 @@ namespace consola {
 
 namespace {
 
-bool keys_begun = false;
 bool key_mode = false;  // the library's, held from one call to the next
-
-// What every key call does first: the text written before it on the
-// screen, and the waits from now on taking keys.
-void key_call_begins() {
-  flush_stdout();
-  keys_begun = true;
-}
 
 void hold_key_mode() {
   if (!key_mode) key_mode = keys::enter_key_mode();
@@ -44,9 +46,8 @@ void keys_given_back() {
 }
 
 void keys_in_wait(bool waiting) {
-  if (keys_begun) {
-    if (waiting && keys::from_console()) hold_key_mode();
-  } else if (waiting) {
+  if (key_mode) return;  // the library's: it stays so
+  if (waiting) {
     keys::echo_off();
   } else {
     keys::echo_back();
@@ -58,7 +59,7 @@ void keys_in_wait(bool waiting) {
 using namespace consola;
 
 extern "C" int tecla_leer(void) {
-  key_call_begins();
+  flush_stdout();  // the text written before it on the screen
   if (!keys::from_console()) return stream_key(std::getc(crt::standard_input()));
   const bool found = key_mode;
   hold_key_mode();
@@ -68,7 +69,7 @@ extern "C" int tecla_leer(void) {
 }
 
 extern "C" int tecla_pulsada(void) {
-  key_call_begins();
+  flush_stdout();  // the text written before it on the screen
   if (!keys::from_console()) return keys::stream_byte_waiting() ? 1 : 0;
   hold_key_mode();
   return keys::key_waiting() ? 1 : 0;

@@ -1,6 +1,10 @@
 /* menu: a menu chosen with the arrow keys and Enter, then a name read
  * with scanf, in C. The keys are read one at a time, with no Enter and
- * no echo; scanf then reads its line as it always does. */
+ * no echo; before scanf, teclado_liberar() gives the keyboard back, so
+ * that scanf reads its line as it always does (with the keyboard the
+ * program's already, as here, it does nothing: the rule is to call it
+ * before every line read). The accented captions go out with
+ * consola_printf in UTF-8, which shows them on every console. */
 #include <stdio.h>
 
 #include <consola/console.h>
@@ -25,12 +29,13 @@ int main(void) {
   int elegida = 0;
   int tecla;
   char nombre[40];
-  SetConsoleTitleA("Menu");
+  SetConsoleOutputCP(65001); /* the captions below are UTF-8 */
+  SetConsoleTitleA("Menú");
   SetColorAndBackground(15, 0);
   pantalla_borrar();
   cursor_ocultar(10);
   gotoxy(4, 1);
-  printf("MENU (flechas y Enter)");
+  consola_printf("MENÚ (flechas e Intro)");
   dibujar(elegida);
   while ((tecla = tecla_leer()) != TECLA_ENTER && tecla != TECLA_FIN_DE_ENTRADA) {
     if (tecla == TECLA_ARRIBA && elegida > 0) --elegida;
@@ -39,9 +44,10 @@ int main(void) {
   }
   cursor_cambiar(25);
   gotoxy(4, 7);
-  printf("Eligio: %s", opciones[elegida]);
+  consola_printf("Eligió: %s", opciones[elegida]);
   gotoxy(4, 8);
   printf("Su nombre: ");
+  teclado_liberar();
   if (scanf("%39s", nombre) == 1) {
     gotoxy(4, 9);
     printf("Hola, %s", nombre);

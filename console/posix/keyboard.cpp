@@ -5,8 +5,8 @@
 // getchar and std::cin read lines as they always did, with their echo.
 // Before the program's mode comes back, what was typed is taken into the
 // library's keys, so that no key goes to the program's next line read
-// unechoed, nor is lost. A wait before any key call switches the echo
-// alone off, and leaves what is typed to the program's line read.
+// unechoed, nor is lost. A wait while the keyboard is the program's
+// switches the echo alone off, and leaves what is typed to the next reader.
 //
 // The program's modes come back on every way out of the library's: the
 // key calls' own, an exit, and a signal while it is in force. A signal
@@ -189,20 +189,29 @@ void take(std::size_t used) {
   pending.size -= used;
 }
 
-// Takes the reports at the front of the bytes pending that give no key (a
-// focus report, a mouse report, a paste's marks), so that what is left is
-// a key, or its start.
-void drop_reports() {
-  for (vt::KeyRead read = decode_pending(false); read.used != 0 && read.key == NO_KEY; read = decode_pending(false)) {
-    take(read.used);
+// Whether the terminal holds bytes the library has not read yet, and
+// there is room for them.
+bool more_to_read() { return !pending.ended && pending.size < sizeof pending.bytes && bytes_waiting(); }
+
+// The next key of the bytes pending, used 0 where none is whole yet. A
+// sequence begun ends as it stands only once the terminal has been quiet
+// for ESC_WAIT_MS since its last byte and holds nothing more: its rest may
+// be there already though its start was read long ago (a loop that asked,
+// then waited), and is read first.
+vt::KeyRead next_pending() {
+  for (;;) {
+    const vt::KeyRead whole = decode_pending(false);
+    if (whole.used != 0 || pending.size == 0) return whole;
+    if (!pending.ended && !vt::quiet_since(monotonic_ms(), pending.last_ms)) return whole;
+    if (!more_to_read()) return decode_pending(true);
+    (void)read_available();
   }
 }
 
 // Waits for the next key from the terminal.
 int terminal_key() {
   for (;;) {
-    const long long now = monotonic_ms();
-    const vt::KeyRead read = decode_pending(pending.ended || vt::quiet_since(now, pending.last_ms));
+    const vt::KeyRead read = next_pending();
     if (read.used != 0) {
       take(read.used);
       if (read.key == NO_KEY) continue;
@@ -211,7 +220,8 @@ int terminal_key() {
     if (pending.ended) return TECLA_FIN_DE_ENTRADA;
     // A sequence begun waits only until the terminal has been quiet for
     // ESC_WAIT_MS since its last byte; nothing begun waits for a key.
-    const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - (now - pending.last_ms));
+    const long long since = monotonic_ms() - pending.last_ms;
+    const int timeout = pending.size == 0 ? -1 : static_cast<int>(vt::ESC_WAIT_MS - since);
     if (wait_ready(STDIN_FILENO, false, timeout)) (void)read_available();
   }
 }
@@ -232,11 +242,14 @@ bool key_waiting() {
   // What is pending first, then what the terminal holds now. A key waits
   // only where the next tecla_leer gives it at once: a sequence still
   // coming (its bytes may arrive in two reads) may yet turn out to be a
-  // report that is no key.
+  // report that is no key. The reports found at the front that give no
+  // key (a focus report, a mouse report, a paste's marks) are taken.
   for (bool asked = false;; asked = true) {
-    drop_reports();
+    for (vt::KeyRead read = next_pending(); read.used != 0; read = next_pending()) {
+      if (read.key != NO_KEY) return true;
+      take(read.used);
+    }
     if (pending.ended) return true;
-    if (pending.size != 0 && decode_pending(vt::quiet_since(monotonic_ms(), pending.last_ms)).used != 0) return true;
     if (asked) return false;
     (void)read_available();
   }

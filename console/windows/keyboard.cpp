@@ -222,8 +222,8 @@ bool key_waiting() {
 
 bool stream_byte_waiting() { return stream_waiting(); }
 
-// The console echoes nothing that no line read takes: a wait before any
-// key call leaves what is typed to it as it is.
+// The console echoes nothing that no line read takes: a wait while the
+// keyboard is the program's leaves what is typed to it as it is.
 void echo_off() {}
 void echo_back() {}
 

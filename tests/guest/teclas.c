@@ -1,11 +1,14 @@
 /* Keys read as a program of one's own reads them, for the key tests:
  *   teclas leer      prints each key's value, a line each, until q or the end of input
- *   teclas menu      a menu chosen with the arrows and Enter, then a number read with scanf
+ *   teclas menu      a menu chosen with the arrows and Enter (tecla_leer alone), then
+ *                    "Cargando..." over three delays, then two numbers read with scanf
  *   teclas esperar   waits for one key in colours, with the cursor hidden and a title set,
  *                    as a game does when a signal comes
- *   teclas juego     a game's turn: a delay of 2 s once key calls have begun, then the keys
- *                    typed meanwhile
- *   teclas dormir    the same with the sleeping wait
+ *   teclas juego [leer]
+ *                    a game's turn: a delay of 2 s after a tecla_pulsada (with leer, after
+ *                    a tecla_leer of one key, as a menu's), then the keys typed meanwhile
+ *   teclas dormir [leer]
+ *                    the same with the sleeping wait
  *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: each
  *                    Ctrl+Z stops it, and it prints the terminal's modes then, and goes on as
  *                    fg does
@@ -16,9 +19,14 @@
  *                    keyboard freed and a number read with scanf
  *   teclas obra si | obra mientras
  *                    a game's loop that reads its keys with if (tecla_pulsada()) or while
- *                    (tecla_pulsada()), then does work of its own (it waits in sigwait until
- *                    SIGUSR1, a call the library never makes); at q, "fin", the keyboard freed
- *                    and a line read with fgets
+ *                    (tecla_pulsada()), then a short wait, then work of its own (it waits in
+ *                    sigwait until SIGUSR1, a call the library never makes); at q, "fin", the
+ *                    keyboard freed and a line read with fgets
+ *   teclas trozos leer | trozos pulsada
+ *                    a game's loop whose keys may arrive in pieces: it holds the keyboard,
+ *                    then each turn waits 100 ms, does work of its own (sigwait, as obra)
+ *                    and reads a key with tecla_leer, or each key waiting with tecla_pulsada;
+ *                    "fin" at q
  *   teclas salir manejador | salir volver
  *                    a game's loop left with the keyboard the library's: by a SIGINT
  *                    handler of its own that calls exit(0), or by a return from main
@@ -27,8 +35,9 @@
  *   teclas colgado   a game's loop, run as nohup runs it, until the end of input (the
  *                    terminal hung up)
  *   teclas pulsar N  tecla_pulsada N times, with no key typed
- *   teclas lento     a game's loop that draws a whole frame each time, for a terminal that
- *                    reads slowly: the keys so far on the top row, after "="; q ends it
+ *   teclas lento     a game's loop that waits, then draws a whole frame each time, for a
+ *                    terminal that reads slowly: the keys so far on the top row, after "=";
+ *                    q ends it
  *   teclas fondo     asks whether a key waits from a job in the background, as ./juego & runs
  *   teclas bucle     a game's loop: each key as it comes, "sin tecla" at the start and each
  *                    time none waits after a key, a short wait while none does, "fin" at q
@@ -59,16 +68,22 @@ static int leer(void) {
 static int menu(void) {
   int chosen = 0;
   int number = 0;
+  int other = 0;
   printf("menu\n");
   for (int key = tecla_leer(); key != TECLA_ENTER; key = tecla_leer()) {
     if (key == TECLA_ABAJO) ++chosen;
     if (key == TECLA_ARRIBA) --chosen;
     if (key == TECLA_FIN_DE_ENTRADA) return 1;
   }
-  printf("opcion %d\nnumero? ", chosen);
+  printf("opcion %d\nCargando", chosen);
+  for (int i = 0; i < 3; ++i) {
+    delay(100);
+    printf(".");
+  }
+  printf("\nnumeros? ");
   fflush(stdout);
-  if (scanf("%d", &number) != 1) return 1;
-  printf("opcion %d numero %d\n", chosen, number);
+  if (scanf("%d %d", &number, &other) != 2) return 1;
+  printf("opcion %d numeros %d %d\n", chosen, number, other);
   return 0;
 }
 
@@ -84,8 +99,12 @@ static int esperar(void) {
   return 0;
 }
 
-static int juego(int sleeping) {
-  (void)tecla_pulsada();
+static int juego(int sleeping, const char* first) {
+  if (strcmp(first, "leer") == 0) {
+    (void)tecla_leer();
+  } else {
+    (void)tecla_pulsada();
+  }
   printf("juego\n");
   if (sleeping) {
     consola_esperar(2000);
@@ -209,13 +228,13 @@ static int lento(void) {
       if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) return 0;
       if (strlen(keys) < sizeof keys - 8) sprintf(keys + strlen(keys), " %d", key);
     }
+    consola_esperar(10);
     gotoxy(0, 0);
     printf("%s", keys);
     for (int row = 2; row < 22; ++row) {
       gotoxy(0, row);
       printf("%s", dots);
     }
-    consola_esperar(10);
   }
 }
 
@@ -317,12 +336,35 @@ static int obra(const char* shape) {
       if (!every) break;
     }
     if (ended) break;
-    own_work();
     consola_esperar(1);
+    own_work();
   }
   printf("fin\n");
   teclado_liberar();
   return read_line();
+}
+
+static int trozos(const char* how) {
+  const int with_read = strcmp(how, "leer") == 0;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &set, NULL);
+  (void)tecla_pulsada();
+  printf("trozos\n");
+  for (;;) {
+    consola_esperar(100);
+    own_work();
+    while (with_read || tecla_pulsada()) {
+      int key = tecla_leer();
+      if (key == 'q' || key == TECLA_FIN_DE_ENTRADA) {
+        printf("fin\n");
+        return 0;
+      }
+      printf("tecla %d;\n", key);
+      if (with_read) break;
+    }
+  }
 }
 #endif
 
@@ -360,12 +402,13 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "leer") == 0) return leer();
   if (strcmp(mode, "menu") == 0) return menu();
   if (strcmp(mode, "esperar") == 0) return esperar();
-  if (strcmp(mode, "juego") == 0) return juego(0);
-  if (strcmp(mode, "dormir") == 0) return juego(1);
+  if (strcmp(mode, "juego") == 0) return juego(0, argc > 2 ? argv[2] : "");
+  if (strcmp(mode, "dormir") == 0) return juego(1, argc > 2 ? argv[2] : "");
 #ifndef _WIN32
   if (strcmp(mode, "trabajo") == 0) return trabajo();
   if (strcmp(mode, "fondo") == 0) return fondo();
   if (strcmp(mode, "obra") == 0) return obra(argc > 2 ? argv[2] : "");
+  if (strcmp(mode, "trozos") == 0) return trozos(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "salir") == 0) return salir(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "senales") == 0) return senales();
   if (strcmp(mode, "colgado") == 0) return colgado();
@@ -379,8 +422,8 @@ int main(int argc, char** argv) {
     for (int i = argc > 2 ? atoi(argv[2]) : 0; i > 0; --i) (void)tecla_pulsada();
     return 0;
   }
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego | dormir | trabajo | fondo | linea | cargando | pausa"
-                  " | obra si | obra mientras | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo | fondo | linea | cargando | pausa"
+                  " | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
                   " | bucle\n");
   return 2;
 }

@@ -28,12 +28,12 @@ class Examples : public ::testing::TestWithParam<programs::Build> {
 // name typed after, with its echo.
 TEST_P(Examples, TheMenuIsChosenWithTheArrowsThenScanfReadsAName) {
   Pty pty(argv("menu"), GetParam().options(80, 25));
-  ASSERT_TRUE(pty.wait_shown("MENU")) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_shown("MENÚ")) << pty.screen().dump();
   for (const char* key : {"\x1b[B", "\x1b[B", "\x1b[A", "\r"}) {
     ASSERT_TRUE(GetParam().wait_at_pause(pty));
     pty.type(key);
   }
-  ASSERT_TRUE(pty.wait_shown("Eligio: Opciones")) << pty.screen().dump();
+  ASSERT_TRUE(pty.wait_shown("Eligió: Opciones")) << pty.screen().dump();
   ASSERT_TRUE(GetParam().wait_at_pause(pty));
   pty.type("Ana\r");
   EXPECT_TRUE(pty.wait_shown("Hola, Ana")) << pty.screen().dump();

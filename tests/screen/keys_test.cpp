@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,46 +162,71 @@ TEST(Keys, AReportThatGivesNoKeyIsNoKeyWaiting) {
   })) << pty.screen().dump();
 }
 
-// A menu chosen with the arrows, then a number read by scanf, which sees
-// its line with the echo and line editing it always had.
-TEST(Keys, AMenuThenScanfReadsItsLineAsBefore) {
+// A menu chosen with the arrows (tecla_leer alone), then "Cargando..."
+// over three delays, then two numbers read by scanf, which sees its line
+// with the echo and line editing it always had: the delays made with the
+// keyboard the program's leave it so.
+TEST(Keys, AMenuThenDelaysThenScanfReadsItsLineAsBefore) {
   Pty pty({TECLAS_PROGRAM, "menu"}, key_options());
   ASSERT_TRUE(pty.wait_shown("menu"));
   pty.type("\x1b[B");
   pty.type("\x1b[B");
   pty.type("\x1b[A");
   pty.type("\x1b[B\r");
-  ASSERT_TRUE(pty.wait_shown("numero?"));
-  pty.type("4x\x7f" "2\r");  // a typo, rubbed out with Backspace: the line editor's
-  EXPECT_TRUE(pty.wait_shown("opcion 2 numero 42"));
+  ASSERT_TRUE(pty.wait_shown("numeros?"));
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("4x\x7f" "2 7\r");  // a typo, rubbed out with Backspace: the line editor's
+  EXPECT_TRUE(pty.wait_shown("opcion 2 numeros 42 7")) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
-  EXPECT_TRUE(pty.screen().contains("numero? 42")) << "the number echoed as typed:\n" << pty.screen().dump();
+  EXPECT_TRUE(pty.screen().contains("numeros? 42 7")) << "the numbers echoed as typed:\n" << pty.screen().dump();
 }
 
-// Keys typed while the program waits in delay or in the sleeping wait,
-// once key calls have begun, are neither echoed nor lost. The wait, on a
-// clock held still, lasts until the keys are at the terminal.
-class KeysDuringAWait : public ::testing::TestWithParam<const char*> {};
+// Keys typed while the program waits in delay or in the sleeping wait
+// after a key call are neither echoed nor lost: after a tecla_pulsada the
+// library holds the keyboard through the wait; after a tecla_leer that
+// gave it back (a menu's), the wait has the echo off and leaves the keys
+// for the key calls after it. The wait, on a clock held still, lasts until
+// the keys are at the terminal (a whole line, so that the program's own
+// mode can say it holds them).
+struct AWait {
+  const char* mode;   // teclas juego: delay; dormir: the sleeping wait
+  const char* first;  // the key call before it
+};
+
+void PrintTo(const AWait& w, std::ostream* os) { *os << w.mode << " " << w.first; }
+
+class KeysDuringAWait : public ::testing::TestWithParam<AWait> {};
 
 TEST_P(KeysDuringAWait, AreReadOnceAndNotEchoed) {
+  const AWait& w = GetParam();
   Options o = clear_key_options();
   const screen::TempFile hold("clock-held");
   hold_clock(o, hold);
-  Pty pty({TECLAS_PROGRAM, GetParam()}, o);
+  Pty pty({TECLAS_PROGRAM, w.mode, w.first}, o);
+  if (std::string(w.first) == "leer") {
+    ASSERT_TRUE(pty.wait_reading());
+    pty.type("x");
+  }
   ASSERT_TRUE(pty.wait_shown("juego"));
   ASSERT_TRUE(library_holds(pty));
   pty.type("w");
   pty.type("\x1b[D");
-  pty.type("s");
-  ASSERT_TRUE(pty.wait_input_queued(5));
+  pty.type("s\r");
+  ASSERT_TRUE(pty.wait_input_queued(6));
   ASSERT_TRUE(let_clock_go(hold));
   EXPECT_EQ(pty.wait_exit(), 0);
-  const std::vector<std::string> want = {"juego", line('w'), line(TECLA_IZQUIERDA), line('s'), "fin"};
+  const std::vector<std::string> want = {"juego", line('w'), line(TECLA_IZQUIERDA), line('s'), line(TECLA_ENTER),
+                                         "fin"};
   EXPECT_EQ(lines_shown(pty.screen()), want) << "each key once, in order, unechoed:\n" << pty.screen().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait, ::testing::Values("juego", "dormir"),
-                         [](const auto& info) { return std::string(std::string(info.param) == "juego" ? "delay" : "sleeping"); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringAWait,
+                         ::testing::Values(AWait{"juego", "pulsada"}, AWait{"dormir", "pulsada"},
+                                           AWait{"juego", "leer"}, AWait{"dormir", "leer"}),
+                         [](const auto& info) {
+                           return std::string(std::string(info.param.mode) == "juego" ? "delay" : "sleeping") +
+                                  "_after_tecla_" + info.param.first;
+                         });
 
 // A key typed during a delay after a key call is the library's, taken as
 // the program frees the keyboard: the line the program then reads with
@@ -267,6 +293,73 @@ INSTANTIATE_TEST_SUITE_P(Keys, OwnWork, ::testing::Values("si", "mientras"), [](
   return std::string(std::string(info.param) == "si" ? "if_a_key_waits" : "while_keys_wait");
 });
 
+// A game's loop whose key arrives in pieces, its second piece well inside
+// the quiet time after the first, as over a link that splits writes: the
+// library has read the first piece with a key before it, the loop's wait
+// then passes (on the stand-in clock, which moves only as the program
+// reads it or sleeps) while the rest of the key reaches the terminal, and
+// the next key call reads the rest before it calls the first piece quiet.
+// Through both key calls that may come first after a wait.
+struct Pieces {
+  const char* name;
+  const char* first;  // typed after a key x, read with it
+  const char* rest;   // typed during the loop's wait, after the library read the first
+  int key;            // what they read as; 0: nothing (a report that gives no key)
+};
+
+void PrintTo(const Pieces& p, std::ostream* os) { *os << p.name; }
+
+class KeyInPieces : public ::testing::TestWithParam<std::tuple<Pieces, std::string>> {};
+
+TEST_P(KeyInPieces, ReadsAsTheKeyWhole) {
+  const auto& [p, how] = GetParam();
+  Options o = clear_key_options();
+  screen::use_stand_ins(o);
+  Pty pty({TECLAS_PROGRAM, "trozos", how}, o);
+  ASSERT_TRUE(pty.wait_shown("trozos"));
+  ASSERT_TRUE(pty.wait_in_call(SYS_rt_sigtimedwait));
+  // One turn of the loop, let go from its own work: back in it once the
+  // terminal has nothing more for it.
+  const auto turn = [&] {
+    kill(pty.pid(), SIGUSR1);
+    return pty.wait_input_taken() && pty.wait_in_call(SYS_rt_sigtimedwait);
+  };
+  pty.type(std::string("x") + p.first);
+  ASSERT_TRUE(pty.wait_input_queued(static_cast<int>(1 + std::strlen(p.first))));
+  ASSERT_TRUE(turn());
+  ASSERT_TRUE(pty.wait_shown(line('x')));
+  pty.type(p.rest);
+  ASSERT_TRUE(pty.wait_input_queued(static_cast<int>(std::strlen(p.rest))));
+  if (p.key == 0 && how == "leer") {
+    // The report gives no key: tecla_leer waits on for one.
+    kill(pty.pid(), SIGUSR1);
+    ASSERT_TRUE(pty.wait_input_taken());
+    ASSERT_TRUE(pty.wait_reading());
+    pty.type("q");
+  } else {
+    ASSERT_TRUE(turn());
+    pty.type("q");
+    ASSERT_TRUE(pty.wait_input_queued(1));
+    kill(pty.pid(), SIGUSR1);
+  }
+  EXPECT_EQ(pty.wait_exit(), 0);
+  std::vector<std::string> want = {"trozos", line('x')};
+  if (p.key != 0) want.push_back(line(p.key));
+  want.emplace_back("fin");
+  EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyInPieces,
+    ::testing::Combine(::testing::Values(Pieces{"Up_split_after_CSI", "\x1b[", "A", TECLA_ARRIBA},
+                                         Pieces{"Up_split_after_ESC", "\x1b", "[A", TECLA_ARRIBA},
+                                         Pieces{"F5_split_inside_its_number", "\x1b[1", "5~", TECLA_F5},
+                                         Pieces{"a_focus_report_split_after_CSI", "\x1b[", "I", 0}),
+                       ::testing::Values(std::string("leer"), std::string("pulsada"))),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + std::string("_read_by_tecla_") + std::get<1>(info.param);
+    });
+
 // A game that draws a whole frame each time, on a terminal that has
 // stopped reading: the keys typed while its write is blocked are neither
 // echoed nor edited away.
@@ -308,10 +401,13 @@ TEST(Keys, APauseThenTheKeyboardFreedThenScanfReadsItsLine) {
   EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
 }
 
-// Before any key call, a splash screen's delay: a line typed meanwhile is
-// not echoed, and is the line the program reads next. The delay, on a
-// stand-in clock held still, lasts until the terminal holds the line.
-TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
+// Before any key call, a splash screen's delay: what is typed meanwhile is
+// not echoed, and is the start of the line the program reads next; what is
+// typed at the prompt after it is echoed, and edited, as always. The delay,
+// on a stand-in clock held still, lasts until the terminal holds the
+// letters typed during it (Ctrl+D hands a line begun to the reader as it
+// stands, so that the terminal can say it holds them).
+TEST(Keys, KeysTypedDuringASplashStartTheLineUnechoedAndTheRestIsEchoed) {
   Options o = clear_key_options();
   const screen::TempFile hold("clock-held");
   hold_clock(o, hold);
@@ -321,11 +417,15 @@ TEST(Keys, KeysTypedDuringASplashBeforeAnyKeyCallStayForTheLineUnechoed) {
   ASSERT_TRUE(library_holds(pty));
   EXPECT_EQ(pty.modes().c_lflag ^ before.c_lflag, static_cast<tcflag_t>(ECHO | ECHONL) & before.c_lflag)
       << "the echo alone off: the line is still the line discipline's";
-  pty.type("abx\x7f\r");  // edited as the line discipline edits it
+  pty.type("Anx\x7f" "a\x04");  // edited as the line discipline edits it
   ASSERT_TRUE(pty.wait_input_queued(3));
   ASSERT_TRUE(let_clock_go(hold));
+  ASSERT_TRUE(pty.wait_shown("linea?"));
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_TRUE(same_modes(pty.modes(), before)) << "the program's own modes at its line read";
+  pty.type("Luisx\x7f" "a\r");
   EXPECT_EQ(pty.wait_exit(), 0);
-  const std::vector<std::string> want = {"MI JUEGO - cargando...", "linea? linea [ab]"};
+  const std::vector<std::string> want = {"MI JUEGO - cargando...", "linea? Luisa", "linea [AnaLuisa]"};
   EXPECT_EQ(lines_shown(pty.screen()), want) << pty.screen().dump();
 }
 

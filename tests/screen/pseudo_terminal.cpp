@@ -235,6 +235,14 @@ bool Pty::wait_input_queued(int bytes) {
   });
 }
 
+bool Pty::wait_input_taken() {
+  return wait_until([&] {
+    pump(std::chrono::milliseconds(0));
+    int queued = -1;
+    return ioctl(slave_, FIONREAD, &queued) == 0 && queued == 0;
+  });
+}
+
 void Pty::hang_up() {
   close(master_);
   master_ = -1;

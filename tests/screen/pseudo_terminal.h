@@ -42,6 +42,8 @@ class Pty {
   // of line mode (the terminal takes typed bytes a moment after they are
   // written).
   bool wait_input_queued(int bytes);
+  // Until the program has read all that was typed, its output read meanwhile.
+  bool wait_input_taken();
   // Hangs the terminal up, as closing its window does: its master side
   // closed, nothing more read or typed.
   void hang_up();

@@ -157,8 +157,8 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
 // The key calls over the key source: what each asks of it, in which mode,
 // and which mode is in force after each call, the program's (.) or the
 // key mode (k). A stream's bytes are read as keys, and no mode is switched
-// for them; the waits hold the key mode only once a key call has been
-// made. The calls, a letter each: l tecla_leer, p tecla_pulsada, d delay,
+// for them; a wait keeps the key mode where it holds, and otherwise has
+// the echo alone off over it (B, then W). The calls, a letter each: l tecla_leer, p tecla_pulsada, d delay,
 // e consola_esperar, f teclado_liberar, r consola_restablecer.
 struct KeyCase {
   const char* name;
@@ -230,17 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 'a', 0, 0, 0, 0}, "kkkkk.", "EKNKL", true},
         KeyCase{"a pause, then consola_restablecer", nullptr, false, {'a'}, true, "pelr", {1, 0, 'a', 0}, "kkk.",
                 "EKNL", true},
-        KeyCase{"a wait after a menu's key call holds it", nullptr, false, {'a', 'b'}, true, "ldlf",
-                {'a', 0, 'b', 0}, ".kk.", "ENLENL", true},
+        KeyCase{"a wait after a menu's key call leaves it the program's", nullptr, false, {'a', 'b'}, true, "ldelf",
+                {'a', 0, 0, 'b', 0}, ".....", "ENLBWBWENL", true},
         KeyCase{"the keyboard freed with nothing held asks nothing", nullptr, false, {}, true, "f", {0}, ".", "",
                 true},
         KeyCase{"the console gone: its end", nullptr, false, {}, true, "l", {TECLA_FIN_DE_ENTRADA}, ".", "ENL", true},
         KeyCase{"a mode that cannot be switched (a job in the background)", nullptr, false, {}, false, "pd", {0, 0},
-                "..", "EKE", false},
+                "..", "EKBW", false},
         KeyCase{"a stream's bytes, with no mode switched", "x\n", true, {}, true, "plll",
                 {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S", true},
         KeyCase{"a stream with nothing waiting", "", false, {}, true, "p", {0}, ".", "S", true},
-        KeyCase{"waits after a stream's key call switch nothing", "y", true, {}, true, "ld", {'y', 0}, "..", "",
+        KeyCase{"waits after a stream's key call switch no mode", "y", true, {}, true, "ld", {'y', 0}, "..", "BW",
                 true}),
     cases::ByName{});
 

@@ -161,18 +161,20 @@ enum {
 int tecla_leer(void);    /* waits for one key */
 int tecla_pulsada(void); /* 1 when a key waits to be read (or the input has ended), else 0; never waits */
 
-/* No key is echoed or lost from the first key call on, whenever it is
- * typed: tecla_pulsada, a delay() or a consola_esperar() after a key call,
- * and a tecla_leer made after one of these, leave the keyboard to the key
- * calls, through the program's own code too (a game's loop). A line read
- * of the program's own (scanf, getchar, fgets, std::cin) then needs
- * teclado_liberar() first, or it gets the keys unechoed and unedited; a
- * tecla_leer made with the keyboard free (a menu read with tecla_leer
- * alone) leaves it free as it returns. Keys typed meanwhile and not read
- * are not given to that line read. consola_restablecer, an exit, and a
- * signal or Ctrl+Z that ends or stops the program free it too. Before
- * any key call, a key typed during delay() or consola_esperar() is not
- * echoed, and stays for the program's next line read. */
+/* Who has the keyboard. tecla_pulsada gives it to the key calls, and
+ * they keep it through the program's own code, its waits and its
+ * tecla_leer calls (a game's loop): no key typed then is echoed or lost.
+ * A tecla_leer made while the keyboard is the program's (a menu read with
+ * tecla_leer alone) and a delay() or consola_esperar() made while it is
+ * the program's leave it the program's as they return; during such a
+ * wait a key typed is not echoed, and stays for whatever reads next: a
+ * key call, the program's own line read, or the shell after the program.
+ * teclado_liberar() gives the keyboard back to the program, and does
+ * nothing where it is the program's already: call it before every line
+ * read of a program that reads keys (scanf, getchar, fgets, std::cin), so
+ * that the line is echoed and edited; the keys typed before it and not
+ * read are not given to that line. consola_restablecer, an exit, and a
+ * signal or Ctrl+Z that ends or stops the program give it back too. */
 void teclado_liberar(void);
 
 /* Gives the console back what it had when the program started, of what
