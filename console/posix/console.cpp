@@ -10,21 +10,12 @@
 #include <cstdio>
 
 #include "backend.h"
+#include "give_back.h"
 #include "terminal.h"
 
 namespace consola {
 
 namespace {
-
-// Whether the first title has been sent: it keeps the terminal's own.
-bool title_kept = false;
-// Whether the cursor's size or visibility has been set since the start or
-// the last restore.
-bool cursor_changed = false;
-// The program's cursor and title as last sent (the title pushed over the
-// terminal's own, where it keeps a stack), to send again at fg.
-vt::Bytes cursor_set;
-vt::Bytes title_set;
 
 // The one console there is; its address is the handle.
 int the_console;
@@ -58,9 +49,8 @@ BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   if (!is_console(console) || info == nullptr) return FALSE;
   vt::Bytes bytes = vt::cursor_info(info->dwSize, info->bVisible != 0, *output().kind);
   if (bytes.size == 0) return FALSE;  // a size the console refuses, or a terminal that shows neither
+  give_back::cursor_changed(bytes);
   send(bytes);
-  cursor_set = bytes;
-  cursor_changed = true;
   return TRUE;
 }
 
@@ -82,6 +72,7 @@ COORD window_size() {
 
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
+  give_back::colours_changed();
   send(vt::attribute(attribute, *output().kind));
   text_state().pen = attribute;
   return TRUE;
@@ -94,9 +85,9 @@ using namespace consola;
 extern "C" int SetConsoleTitleA(const char* title) {
   flush_stdout();
   if (!takes_requests() || title == nullptr) return FALSE;
-  send(vt::title(title, output(), text_state().code_page, !title_kept));
-  title_set = vt::title(title, output(), text_state().code_page, true);
-  title_kept = true;
+  const bool first = !give_back::title_kept();
+  give_back::title_changed(vt::title(title, output(), text_state().code_page, true));
+  send(vt::title(title, output(), text_state().code_page, first));
   return TRUE;
 }
 
@@ -110,24 +101,4 @@ extern "C" int SetConsoleOutputCP(unsigned int code_page) {
 
 extern "C" unsigned int GetConsoleOutputCP(void) { return text_state().code_page; }
 
-void consola::screen_given_back() {
-  if (!takes_requests()) return;
-  const vt::Bytes back = vt::restore(*output().kind, {text_state().pen != vt::NO_PEN, cursor_changed, title_kept});
-  if (back.size != 0) send(back);
-}
-
-void consola::screen_taken_again() {
-  if (!takes_requests()) return;
-  send_built([](Sink& out) {
-    if (text_state().pen != vt::NO_PEN) out.put(vt::attribute(text_state().pen, *output().kind));
-    if (cursor_changed) out.put(cursor_set);
-    if (title_kept) out.put(title_set);
-  });
-}
-
-void consola::restore_console() {
-  screen_given_back();
-  text_state().pen = vt::NO_PEN;
-  cursor_changed = false;
-  title_kept = false;
-}
+void consola::restore_console() { give_back::restore(); }

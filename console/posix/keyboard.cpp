@@ -9,34 +9,25 @@
 // switches the echo alone off, and leaves what is typed to the next reader.
 //
 // The program's modes come back on every way out of the library's: the
-// key calls' own, an exit, and a signal while it is in force. A signal
-// whose disposition is the default gets a handler for that time only: it
-// puts the program's modes back, and the terminal's own cursor, colours
-// and title, and lets the signal take its default action, so the shell
-// sees the exit status it would have; Ctrl+Z gives the shell all of these
-// and, at fg, takes the library's mode and the program's screen again.
-// The modes are switched only in the foreground, so no switch stops a
-// program run in the background. A handler of the program's own stays
-// its own, even one installed while the library's was in place.
+// key calls' own, and, through give_back.cpp, an exit, a signal that ends
+// the program and a stop.
 //
 // From a file or a pipe, keys are the bytes of the C library's stdin
 // (key_calls.cpp): whether one waits is asked of its buffer, then of the
 // descriptor.
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include <consola/console.h>
 
 #include "backend.h"
 #include "byte_key.h"
+#include "give_back.h"
 #include "keys.h"
 #include "stdio_buffer.h"
 #include "terminal.h"
@@ -56,90 +47,24 @@ struct Pending {
 };
 Pending pending;
 
-// The program's modes, while the library's are in force; and the library's.
-termios program_modes;
-termios library_modes;
-volatile sig_atomic_t in_library_mode = 0;
-volatile sig_atomic_t keys_mode = 0;  // the key mode, not only the echo off
-
-// The signals whose default action ends or stops the program.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-bool handled[std::size(kSignals)];
-
-bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
-
-void set_disposition(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // The program's own reads and waits, interrupted by a stop and fg, go on.
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  (void)sigaction(signal, &action, nullptr);
-}
-
-// The signal's handler now; SIG_ERR for one of the program's taking
-// siginfo, or where it cannot be told.
-void (*disposition(int signal))(int) {
-  struct sigaction was {};
-  return sigaction(signal, nullptr, &was) == 0 && (was.sa_flags & SA_SIGINFO) == 0 ? was.sa_handler : SIG_ERR;
-}
-
-void unblock(int signal) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  (void)pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void on_signal(int signal) {
-  const int saved_errno = errno;
-  if (in_library_mode != 0) {
-    (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
-    screen_given_back();
-  }
-  set_disposition(signal, SIG_DFL);
-  unblock(signal);
-  (void)raise(signal);  // the default action: the program ends, or stops until fg
-  // Going on after Ctrl+Z and fg: the library's mode and the program's
-  // screen again, where it is still in the foreground, and this handler
-  // for the next Ctrl+Z.
-  if (in_library_mode != 0) {
-    set_disposition(signal, on_signal);
-    if (in_foreground()) (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
-    screen_taken_again();
-  }
-  errno = saved_errno;
-}
-
-void leave_library_mode();
-
-void at_exit() {
-  if (in_library_mode != 0) leave_library_mode();
-}
+bool keys_mode = false;  // the library's modes are the key mode, not only the echo off
 
 // The library's mode, where standard input is the terminal in the
 // foreground: false where it stays as it is. `for_keys`: the key mode;
 // otherwise the echo alone is off.
 bool enter_library_mode(bool for_keys) {
-  if (in_library_mode != 0) return true;
-  if (isatty(STDIN_FILENO) != 1 || !in_foreground() || tcgetattr(STDIN_FILENO, &program_modes) != 0) return false;
-  static const bool exit_handled = std::atexit(at_exit) == 0;
-  (void)exit_handled;
-  library_modes = program_modes;
-  library_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  if (give_back::modes_taken()) return true;
+  termios program{};
+  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &program) != 0) return false;
+  termios library = program;
+  library.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   if (for_keys) {
-    library_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    library_modes.c_cc[VMIN] = 1;
-    library_modes.c_cc[VTIME] = 0;
+    library.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    library.c_cc[VMIN] = 1;
+    library.c_cc[VTIME] = 0;
   }
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    handled[i] = disposition(kSignals[i]) == SIG_DFL;
-    if (handled[i]) set_disposition(kSignals[i], on_signal);
-  }
-  keys_mode = for_keys ? 1 : 0;
-  in_library_mode = 1;
-  (void)tcsetattr(STDIN_FILENO, TCSANOW, &library_modes);
-  return true;
+  keys_mode = for_keys;
+  return give_back::take_modes(program, library);
 }
 
 // Whether the terminal holds bytes to read, asked without a wait of any
@@ -169,12 +94,8 @@ bool read_available() {
 void leave_library_mode() {
   // What was typed in the key mode is the library's, not the program's
   // next line; with the echo alone off, it is that line's.
-  if (keys_mode != 0) (void)read_available();
-  (void)tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
-  in_library_mode = 0;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    if (handled[i] && disposition(kSignals[i]) == on_signal) set_disposition(kSignals[i], SIG_DFL);
-  }
+  if (keys_mode) (void)read_available();
+  give_back::give_modes_back();
 }
 
 // The next key of the bytes pending, where `quiet` lets a sequence begun
@@ -267,7 +188,7 @@ bool stream_byte_waiting() {
 void echo_off() { (void)enter_library_mode(false); }
 
 void echo_back() {
-  if (in_library_mode != 0) leave_library_mode();
+  if (give_back::modes_taken()) leave_library_mode();
 }
 
 }  // namespace keys

@@ -67,11 +67,4 @@ void send(std::string_view bytes);
 // The text of one call, and its line end, as the terminal shows it.
 void send_text(std::string_view text, std::string_view line_end = {});
 
-// For a signal's handler too, which may call them (no heap, no lock): the
-// terminal's own colours, cursor and title back, of what the program
-// changed, as consola_restablecer gives them, the program's kept for
-// screen_taken_again, which sends them again (at fg).
-void screen_given_back();
-void screen_taken_again();
-
 }  // namespace consola

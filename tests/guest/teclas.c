@@ -9,9 +9,18 @@
  *                    a tecla_leer of one key, as a menu's), then the keys typed meanwhile
  *   teclas dormir [leer]
  *                    the same with the sleeping wait
- *   teclas trabajo   waits for one key in a job of its own, as a shell would run it: each
- *                    Ctrl+Z stops it, and it prints the terminal's modes then, and goes on as
- *                    fg does
+ *   teclas trabajo [numero]
+ *                    waits for one key in a job of its own, as a shell would run it (with
+ *                    numero, reads a number with scanf there, as numero does): each Ctrl+Z
+ *                    stops it, and it prints the terminal's modes then, and goes on as fg does
+ *   teclas numero [liberado]
+ *                    sets colours, hides the cursor and sets a title, then reads a number
+ *                    with scanf (with liberado, after a key call and teclado_liberar)
+ *   teclas segundo_plano salir | segundo_plano matar
+ *                    a game's loop in a job of its own, stopped with Ctrl+Z and sent to the
+ *                    background as bg does; there it ends by itself (salir: SIGUSR1 ends its
+ *                    loop, from the supervisor) or is sent SIGTERM (matar), as kill %1 does;
+ *                    it prints how the job ended
  *   teclas linea     keys typed during a delay, then the keyboard freed and a line read with
  *                    fgets, then those keys
  *   teclas cargando  a splash screen's delay before any key call, then a line read with fgets
@@ -31,7 +40,7 @@
  *                    a game's loop left with the keyboard the library's: by a SIGINT
  *                    handler of its own that calls exit(0), or by a return from main
  *   teclas senales   what the signal dispositions are as the keyboard is held and freed,
- *                    a line each
+ *                    as colours are set and given back, a line each
  *   teclas colgado   a game's loop, run as nohup runs it, until the end of input (the
  *                    terminal hung up)
  *   teclas pulsar N  tecla_pulsada N times, with no key typed
@@ -147,7 +156,9 @@ static int same_modes(const struct termios* a, const struct termios* b) {
 
 /* The supervisor, in the terminal's session as a shell is, and the program
  * in a job of its own in the foreground. */
-static int trabajo(void) {
+static int numero(const char* how);
+
+static int trabajo(const char* what) {
   struct termios before, stopped;
   int status = 0;
   signal(SIGTTOU, SIG_IGN);
@@ -157,7 +168,7 @@ static int trabajo(void) {
     setpgid(0, 0);
     tcsetpgrp(0, getpgrp());
     signal(SIGTTOU, SIG_DFL);
-    return esperar();
+    return strcmp(what, "numero") == 0 ? numero("") : esperar();
   }
   setpgid(job, job);
   tcsetpgrp(0, job);
@@ -203,6 +214,22 @@ static int cargando(void) {
   printf("MI JUEGO - cargando...\n");
   delay(2000);
   return read_line();
+}
+
+static int numero(const char* how) {
+  int number = 0;
+  textcolor(COLOR_AMARILLO_CLARO);
+  textbackground(COLOR_AZUL);
+  cursor_ocultar(50);
+  SetConsoleTitleA("Serpiente");
+  if (strcmp(how, "liberado") == 0) {
+    (void)tecla_pulsada();
+    teclado_liberar();
+  }
+  printf("numero? ");
+  if (scanf("%d", &number) != 1) return 1;
+  printf("numero %d\n", number);
+  return 0;
 }
 
 static int pausa(void) {
@@ -282,6 +309,10 @@ static int senales(void) {
   printf("retenido: %s\n", disposition(SIGINT));
   teclado_liberar();
   printf("liberado: %s\n", disposition(SIGINT));
+  textcolor(COLOR_AMARILLO_CLARO);
+  printf("con colores: %s\n", disposition(SIGINT));
+  consola_restablecer();
+  printf("restablecido: %s\n", disposition(SIGINT));
   (void)tecla_pulsada();
   signal(SIGTERM, exits);
   teclado_liberar();
@@ -369,6 +400,55 @@ static int trozos(const char* how) {
 #endif
 
 #ifndef _WIN32
+static volatile sig_atomic_t told_to_end = 0;
+static void end_told(int signal) {
+  (void)signal;
+  told_to_end = 1;
+}
+
+/* A game's loop stopped and sent to the background: from there neither its
+ * end nor a signal's may switch the terminal's modes, which would stop it
+ * with SIGTTOU instead of ending it. */
+static int segundo_plano(const char* how) {
+  int status = 0;
+  signal(SIGTTOU, SIG_IGN);
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    signal(SIGUSR1, end_told);
+    textcolor(COLOR_AMARILLO_CLARO);
+    printf("juego\n");
+    while (!told_to_end) {
+      if (tecla_pulsada()) (void)tecla_leer();
+      consola_esperar(10);
+    }
+    return 0;
+  }
+  setpgid(job, job);
+  tcsetpgrp(0, job);
+  waitpid(job, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) {
+    printf("no se detuvo\n");
+    return 1;
+  }
+  tcsetpgrp(0, getpgrp()); /* bg: the job goes on, the terminal stays the shell's */
+  kill(-job, SIGCONT);
+  printf("en segundo plano\n");
+  kill(job, strcmp(how, "matar") == 0 ? SIGTERM : SIGUSR1);
+  waitpid(job, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    printf("detenido por la senal %d\n", WSTOPSIG(status));
+    kill(job, SIGKILL);
+    waitpid(job, &status, 0);
+    return 1;
+  }
+  if (WIFSIGNALED(status)) printf("terminado por la senal %d\n", WTERMSIG(status));
+  if (WIFEXITED(status)) printf("terminado con %d\n", WEXITSTATUS(status));
+  return 0;
+}
+
 /* A job in the background: its key call must not switch the terminal's
  * modes, which would stop it with SIGTTOU. */
 static int fondo(void) {
@@ -405,7 +485,8 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "juego") == 0) return juego(0, argc > 2 ? argv[2] : "");
   if (strcmp(mode, "dormir") == 0) return juego(1, argc > 2 ? argv[2] : "");
 #ifndef _WIN32
-  if (strcmp(mode, "trabajo") == 0) return trabajo();
+  if (strcmp(mode, "trabajo") == 0) return trabajo(argc > 2 ? argv[2] : "");
+  if (strcmp(mode, "segundo_plano") == 0) return segundo_plano(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "fondo") == 0) return fondo();
   if (strcmp(mode, "obra") == 0) return obra(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "trozos") == 0) return trozos(argc > 2 ? argv[2] : "");
@@ -414,6 +495,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "colgado") == 0) return colgado();
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
+  if (strcmp(mode, "numero") == 0) return numero(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "cargando") == 0) return cargando();
   if (strcmp(mode, "pausa") == 0) return pausa();
   if (strcmp(mode, "lento") == 0) return lento();
@@ -422,8 +504,8 @@ int main(int argc, char** argv) {
     for (int i = argc > 2 ? atoi(argv[2]) : 0; i > 0; --i) (void)tecla_pulsada();
     return 0;
   }
-  fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo | fondo | linea | cargando | pausa"
-                  " | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+  fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo [numero] | fondo"
+                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
                   " | bucle\n");
   return 2;
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <tuple>
 #include <sstream>
 #include <string>
@@ -469,6 +470,25 @@ TEST(Keys, CtrlCDuringLoadbarsBarLeavesTheTerminalsOwnColours) {
   EXPECT_EQ(pty.screen().pen_bg(), screen::kDefault);
 }
 
+// Ctrl+C during a program's first wait, before anything has asked what
+// the terminal is: the handler that gives the terminal back finds it
+// known, and calls nothing that is unsafe there (the first look at the
+// locale, newlocale, would be).
+TEST(Keys, CtrlCDuringTheFirstWaitRunsNothingUnsafeInTheHandler) {
+  Options o = clear_key_options();
+  const screen::TempFile hold("clock-held");
+  const screen::TempFile calls("handler-calls");
+  hold_clock(o, hold);
+  o.env.push_back("STAND_IN_HANDLER_LOG=" + calls.path());
+  Pty pty({TECLAS_PROGRAM, "cargando"}, o);
+  ASSERT_TRUE(library_holds(pty));
+  pty.type("\x03");
+  EXPECT_EQ(pty.wait_exit(), 128 + SIGINT);
+  std::ifstream in(calls.path());
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(logged, "") << "called inside the handler";
+}
+
 // A game's loop left with the keyboard still the library's, by a SIGINT
 // handler of the program's own that calls exit(0) during a wait, or by a
 // return from main: the terminal's modes are the program's again.
@@ -489,15 +509,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, LeftHeld, ::testing::Values("manejador", "volver"
   return std::string(std::string(info.param) == "manejador" ? "by_its_own_handlers_exit" : "by_a_return_from_main");
 });
 
-// The library's signal handlers are in place exactly while it holds the
-// keyboard, only over a default disposition, restarting the program's own
-// reads; freed, the default comes back only where the library's handler
-// is still the one there.
-TEST(Keys, SignalHandlersFollowTheKeyboardAndLeaveTheProgramsOwn) {
+// The library's signal handlers are in place exactly while something is
+// to be given back (the keyboard held, the colours set), only over a
+// default disposition, restarting the program's own reads; once nothing
+// is, the default comes back only where the library's handler is still
+// the one there.
+TEST(Keys, SignalHandlersFollowWhatIsToBeGivenBackAndLeaveTheProgramsOwn) {
   Pty pty({TECLAS_PROGRAM, "senales"}, clear_key_options());
   EXPECT_EQ(pty.wait_exit(), 0);
   const std::vector<std::string> want = {
       "antes: por omision", "retenido: de la biblioteca, que reanuda", "liberado: por omision",
+      "con colores: de la biblioteca, que reanuda", "restablecido: por omision",
       "el suyo, puesto entretanto: suyo", "el suyo, puesto antes: suyo", "ignorada: ignorada",
       "el suyo, con SA_SIGINFO: suyo"};
   EXPECT_EQ(lines_shown(pty.screen()), want);
@@ -739,6 +761,91 @@ TEST(Keys, CtrlZGivesTheModesBackAndFgGoesOn) {
   EXPECT_TRUE(pty.wait_shown("terminado con los modos del programa")) << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
 }
+
+// The terminal's own cursor, colours and title, shown, in the screen the
+// transcript up to `upto` makes, with the program's title popped back.
+void expect_the_terminals_own(const std::string& t, std::size_t upto, const char* when) {
+  const screen::Screen s(80, 25, key_options().before + t.substr(0, upto));
+  EXPECT_TRUE(s.cursor_visible()) << when;
+  EXPECT_EQ(s.pen_fg(), screen::kDefault) << when;
+  EXPECT_EQ(s.pen_bg(), screen::kDefault) << when;
+  const std::size_t title_back = t.rfind("\x1b[23;2t", upto);
+  ASSERT_NE(title_back, std::string::npos) << when << ": the title kept, given back";
+  EXPECT_GT(title_back, t.rfind("Serpiente", upto)) << when;
+}
+
+// Ctrl+C while scanf waits for its line, after colours, a hidden cursor
+// and a title were set: before any key call, and after the keyboard was
+// freed. The program ends by the signal, the terminal has its own cursor,
+// colours and title back, and its modes are the program's.
+class CtrlCAtALineRead : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CtrlCAtALineRead, GivesTheTerminalsOwnBack) {
+  Pty pty({TECLAS_PROGRAM, "numero", GetParam()}, key_options());
+  const termios before = pty.start_modes();
+  ASSERT_TRUE(pty.wait_shown("numero?"));
+  ASSERT_TRUE(pty.wait_reading());
+  EXPECT_TRUE(same_modes(pty.modes(), before)) << "scanf reads in the program's own modes";
+  pty.type("4\x03");
+  EXPECT_EQ(pty.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(pty.raw_status()));
+  EXPECT_TRUE(same_modes(pty.modes(), before));
+  const std::string& t = pty.transcript();
+  expect_the_terminals_own(t, t.size(), "after Ctrl+C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CtrlCAtALineRead, ::testing::Values("antes", "liberado"), [](const auto& info) {
+  return std::string(std::string(info.param) == "antes" ? "before_any_key_call" : "after_teclado_liberar");
+});
+
+// Ctrl+Z while scanf waits, in a job of its own: stopped, the shell's side
+// has the terminal's own cursor, colours and title; at fg the program's
+// again, and scanf goes on with its line.
+TEST(Keys, CtrlZAtALineReadGivesTheTerminalsOwnBackAndFgTheProgramsAgain) {
+  // The job is the supervisor's child, which the terminal cannot show in
+  // its read: the keys typed before it reads wait in the line, echoed as
+  // the program's own modes echo them.
+  Pty pty({TECLAS_PROGRAM, "trabajo", "numero"}, key_options());
+  ASSERT_TRUE(pty.wait_shown("numero?"));
+  pty.type("\x1a");
+  ASSERT_TRUE(pty.wait_shown("detenido con los modos del programa")) << pty.screen().dump();
+  const std::string& t = pty.transcript();
+  const std::size_t stopped = t.find("detenido");
+  expect_the_terminals_own(t, stopped, "while stopped");
+  EXPECT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return t.find("\x1b[22;2t\x1b]2;Serpiente", stopped) != std::string::npos;
+  })) << "at fg, the program's title again: " << ::testing::PrintToString(t.substr(stopped));
+  pty.type("42\r");
+  EXPECT_TRUE(pty.wait_shown("terminado con los modos del programa")) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+  const screen::Screen s = pty.screen();
+  EXPECT_FALSE(s.cursor_visible()) << "the program's hidden cursor again";
+  int row = 0;
+  while (row < s.rows() && s.row_text(row).rfind("numero 42", 0) != 0) ++row;
+  ASSERT_LT(row, s.rows()) << "scanf's number read after fg:\n" << s.dump();
+  EXPECT_EQ(s.cell(0, row).fg, 11) << "its line in its colours, bright yellow:\n" << s.dump();
+}
+
+// A game's loop stopped with Ctrl+Z and sent to the background (bg), then
+// ended there, by itself or by SIGTERM (kill %1): it ends as it would, not
+// stopped by SIGTTOU for switching the terminal's modes from there.
+class InTheBackgroundAfterBg : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InTheBackgroundAfterBg, AGameEnds) {
+  Pty pty({TECLAS_PROGRAM, "segundo_plano", GetParam()}, key_options());
+  ASSERT_TRUE(pty.wait_shown("juego"));
+  ASSERT_TRUE(library_holds(pty));
+  pty.type("\x1a");
+  const std::string want = std::string(GetParam()) == "matar" ? "terminado por la senal " + std::to_string(SIGTERM)
+                                                              : "terminado con 0";
+  EXPECT_TRUE(pty.wait_shown(want)) << pty.screen().dump();
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InTheBackgroundAfterBg, ::testing::Values("salir", "matar"), [](const auto& info) {
+  return std::string(std::string(info.param) == "salir" ? "by_itself" : "by_SIGTERM");
+});
 
 // A program started in the background (./juego &) asks whether a key
 // waits: the library leaves the terminal's modes alone there, so the

@@ -18,7 +18,14 @@
 //
 // Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
 // most that many bytes, as a terminal with little room left does.
+//
+// Where STAND_IN_HANDLER_LOG names a file, a newlocale made while SIGINT
+// is held off (as it is inside a SIGINT handler) is logged there, a line
+// "newlocale": a call that is not safe in a signal handler.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <locale.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -106,4 +113,19 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
     log_bytes(static_cast<const char*>(bytes), static_cast<std::size_t>(n));
   }
   return n;
+}
+
+extern "C" locale_t newlocale(int mask, const char* name, locale_t base) noexcept {
+  using Real = locale_t (*)(int, const char*, locale_t);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "newlocale"));
+  const char* path = std::getenv("STAND_IN_HANDLER_LOG");  // NOLINT(concurrency-mt-unsafe): one thread
+  sigset_t held;
+  if (path != nullptr && pthread_sigmask(SIG_BLOCK, nullptr, &held) == 0 && sigismember(&held, SIGINT) == 1) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      (void)syscall(SYS_write, fd, "newlocale\n", 10);
+      (void)close(fd);
+    }
+  }
+  return real(mask, name, base);
 }
