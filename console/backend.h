@@ -63,22 +63,23 @@ constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
 #endif
 
 // The console functions, with the Windows console's names and shapes: on
-// Windows the console's own, elsewhere the backend's.
+// Windows the console's own (the two requests passed one at a time with
+// the give-back that a Ctrl+C makes on a thread of its own), elsewhere the
+// backend's. The helpers name them with the namespace, which on Windows
+// tells them from the console's own.
 #if defined(_WIN32)
 using ::GetStdHandle;
-using ::SetConsoleCursorPosition;
-using ::SetConsoleTextAttribute;
 #else
 // The console at standard output, or a null handle where standard output
 // takes no console requests (a file, a pipe, a dumb terminal); every
 // request on a null handle fails and changes nothing.
 HANDLE GetStdHandle(DWORD which);
+#endif
 // The next character lands at `position`; refused off the screen.
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position);
 // The text written next comes out in `attribute`'s colours: foreground in
 // bits 0..3, background in bits 4..7.
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute);
-#endif
 
 // The cursor request: the size in `info` (1 to 100; any other is refused
 // and changes nothing) and its visibility, each shown as the host can show

@@ -15,7 +15,7 @@ WORD compose(int fore, int back) { return static_cast<WORD>(((back & 15) << 4) +
 
 void apply(WORD attribute) {
   flush_stdout();
-  SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute);
+  consola::SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), attribute);  // the backend's, on Windows too
 }
 
 }  // namespace

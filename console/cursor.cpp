@@ -9,7 +9,7 @@ void gotoxy(int x, int y) {
   COORD coord;
   coord.X = static_cast<SHORT>(x);  // the console takes the low 16 bits
   coord.Y = static_cast<SHORT>(y);
-  SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), coord);
+  consola::SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), coord);  // the backend's, on Windows too
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // a shape could be left showing. What the requests learn of the console is
 // kept for the rest of the run, as every console call is a round trip.
 #include "cursor_request.h"
+#include "give_back.h"
 
 #include <windows.h>
 
@@ -139,11 +140,16 @@ BOOL set_size(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
 
 BOOL set_cursor_info(HANDLE console, const CONSOLE_CURSOR_INFO* info) {
   if (info == nullptr) return FALSE;  // no record to hand on
+  give_back::enter();
+  BOOL done = FALSE;
   if (info->dwSize < 1 || info->dwSize > 100) {
-    return SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
+    done = SetConsoleCursorInfo(console, info);  // the console refuses it; no shape goes out either
+  } else {
+    send_shape(console, cursor_shape(info->dwSize));
+    done = set_size(console, info);
   }
-  send_shape(console, cursor_shape(info->dwSize));
-  return set_size(console, info);
+  give_back::leave();
+  return done;
 }
 
 void restore_cursor(HANDLE console, const CONSOLE_CURSOR_INFO* info) {

@@ -14,10 +14,8 @@
 // A console that passes VT input gives a key's escape sequence as
 // characters; while the key mode holds, that is switched off, so that
 // every host gives the keys themselves, and put back as it was after it.
-// Over the same span, a Ctrl+C, a Ctrl+Break or a closed window first
-// gives the console back its input mode and what consola_restablecer
-// gives back (its attribute, cursor, title and code pages), then lets the
-// program's handler, or the default one, go on.
+// A Ctrl+C, a Ctrl+Break or a closed window gives the console back its
+// input mode too (give_back.cpp).
 //
 // From a file or a pipe, keys are the bytes of the C runtime's stdin
 // (key_calls.cpp): whether one waits is asked of its buffer, then of the
@@ -26,12 +24,12 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <consola/console.h>
 
 #include "backend.h"
 #include "byte_key.h"
+#include "give_back.h"
 #include "key_events.h"
 
 namespace consola {
@@ -143,38 +141,14 @@ bool take_events(HANDLE in, bool wait) {
   }
 }
 
-// The console's input while the key mode holds, and its mode before.
-HANDLE held_input = nullptr;
-DWORD input_mode_before = 0;
-
-BOOL WINAPI on_control(DWORD) {
-  if (held_input != nullptr) SetConsoleMode(held_input, input_mode_before);
-  restore_console();
-  return FALSE;  // the program's handler, or the default one, goes on
-}
-
-void release_input();
-void at_exit() { release_input(); }
-
-void hold_input(HANDLE in) {
-  DWORD mode = 0;
-  if (!GetConsoleMode(in, &mode)) return;
-  static const bool exit_handled = std::atexit(at_exit) == 0;
-  (void)exit_handled;
-  input_mode_before = mode;
-  held_input = in;
-  SetConsoleCtrlHandler(on_control, TRUE);
-  if ((mode & ENABLE_VIRTUAL_TERMINAL_INPUT) != 0) {
-    SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
-  }
-}
-
+// The console's input mode while the key mode holds: give_back.cpp's,
+// which gives it back at an exit and before a control event ends the
+// program too.
 void release_input() {
-  if (held_input == nullptr) return;
-  take_events(held_input, false);  // typed meanwhile: the library's keys, not the next line
-  SetConsoleMode(held_input, input_mode_before);
-  held_input = nullptr;
-  SetConsoleCtrlHandler(on_control, FALSE);
+  HANDLE held = give_back::input_taken();
+  if (held == nullptr) return;
+  take_events(held, false);  // typed meanwhile: the library's keys, not the next line
+  give_back::give_input_back();
 }
 
 // Whether a byte, or the end, waits in a file or a pipe at standard input.
@@ -202,10 +176,7 @@ bool from_console() {
   return reading != nullptr;
 }
 
-bool enter_key_mode() {
-  hold_input(reading);
-  return held_input != nullptr;
-}
+bool enter_key_mode() { return give_back::take_input(reading); }
 
 void leave_key_mode() { release_input(); }
 

@@ -23,7 +23,7 @@
 #include <consola/console.h>
 
 #include "backend.h"
-#include "cursor_request.h"
+#include "give_back.h"
 #include "scan.h"
 
 #define CONSOLA_TEXT(x) #x
@@ -39,33 +39,9 @@ namespace {
 
 std::FILE* standard_output() { return &_iob[1]; }
 
-// What the console had when the program started, read before main runs
-// (the program may set the title first, and SetConsoleTitleA is the
-// console's own): consola_restablecer gives it back.
-bool attribute_noted = false;
-WORD attribute_at_start = 0;
-bool cursor_noted = false;
-CONSOLE_CURSOR_INFO cursor_at_start{};
-bool title_noted = false;
-char title_at_start[1024];
-UINT output_code_page_at_start = 0;  // 0: no console to ask
-UINT input_code_page_at_start = 0;
-
-__attribute__((constructor)) void note_console_at_start() {
-  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(console, &info)) {
-    attribute_noted = true;
-    attribute_at_start = info.wAttributes;
-  }
-  cursor_noted = GetConsoleCursorInfo(console, &cursor_at_start) != 0;
-  // A title that reads as empty is none to give back: set, it would take
-  // from a terminal the title it shows for the program (Wine's console on
-  // a terminal reads so, whatever the terminal shows).
-  title_noted = GetConsoleTitleA(title_at_start, sizeof title_at_start) != 0;
-  output_code_page_at_start = GetConsoleOutputCP();
-  input_code_page_at_start = GetConsoleCP();
-}
+// Before main runs: the console's state noted, and the control handler
+// registered first (give_back.cpp).
+__attribute__((constructor)) void note_console_at_start() { give_back::at_load(); }
 
 // Whether standard output is a console, asked once: the programs never
 // change it.
@@ -82,6 +58,7 @@ HANDLE console_output() {
 // mode sends it: a console left without its automatic return still starts
 // the next line at column 0.
 void write_console(HANDLE console, const char* text, std::size_t size) {
+  give_back::enter();
   char chunk[512];
   std::size_t used = 0;
   auto flush = [&] {
@@ -95,22 +72,43 @@ void write_console(HANDLE console, const char* text, std::size_t size) {
     chunk[used++] = text[i];
   }
   flush();
+  give_back::leave();
 }
 
 }  // namespace
 
 void flush_stdout() { (void)std::fflush(standard_output()); }
 
+// The console's own requests, one at a time with the give-back.
+BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
+  give_back::enter();
+  const BOOL done = ::SetConsoleCursorPosition(console, position);
+  give_back::leave();
+  return done;
+}
+
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
+  give_back::enter();
+  const BOOL done = ::SetConsoleTextAttribute(console, attribute);
+  give_back::leave();
+  return done;
+}
+
 // As cls does: the whole screen buffer, not only its window.
 BOOL clear_screen(HANDLE console) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(console, &info)) return FALSE;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-  DWORD done = 0;
-  const COORD home{0, 0};
-  FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
-  FillConsoleOutputAttribute(console, info.wAttributes, cells, home, &done);
-  return SetConsoleCursorPosition(console, home);
+  give_back::enter();
+  BOOL done = GetConsoleScreenBufferInfo(console, &info);
+  if (done) {
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    DWORD filled = 0;
+    const COORD home{0, 0};
+    FillConsoleOutputCharacterA(console, ' ', cells, home, &filled);
+    FillConsoleOutputAttribute(console, info.wAttributes, cells, home, &filled);
+    done = ::SetConsoleCursorPosition(console, home);
+  }
+  give_back::leave();
+  return done;
 }
 
 // The window, not the buffer it shows a part of.
@@ -228,18 +226,3 @@ int scan_int(int* value) {
 }  // namespace crt
 
 }  // namespace consola
-
-void consola::restore_console() {
-  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (consola::attribute_noted) SetConsoleTextAttribute(console, consola::attribute_at_start);
-  if (consola::cursor_noted) consola::restore_cursor(console, &consola::cursor_at_start);
-  if (consola::title_noted) SetConsoleTitleA(consola::title_at_start);
-  // The code pages outlive the program in its console: the next program
-  // there would read and write in the ones this one set.
-  if (consola::output_code_page_at_start != 0 && GetConsoleOutputCP() != consola::output_code_page_at_start) {
-    SetConsoleOutputCP(consola::output_code_page_at_start);
-  }
-  if (consola::input_code_page_at_start != 0 && GetConsoleCP() != consola::input_code_page_at_start) {
-    SetConsoleCP(consola::input_code_page_at_start);
-  }
-}

@@ -16,6 +16,8 @@
  *   teclas numero [liberado]
  *                    sets colours, hides the cursor and sets a title, then reads a number
  *                    with scanf (with liberado, after a key call and teclado_liberar)
+ *   teclas propio    a game's loop in colours, with the cursor hidden, a title and code page
+ *                    65001, that handles Ctrl+C itself: "sigue" after it, then a key
  *   teclas segundo_plano salir | segundo_plano matar
  *                    a game's loop in a job of its own, stopped with Ctrl+Z and sent to the
  *                    background as bg does; there it ends by itself (salir: SIGUSR1 ends its
@@ -56,11 +58,11 @@
  */
 #include <consola/console.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #ifndef _WIN32
-#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -222,6 +224,7 @@ static int numero(const char* how) {
   textbackground(COLOR_AZUL);
   cursor_ocultar(50);
   SetConsoleTitleA("Serpiente");
+  SetConsoleOutputCP(65001);
   if (strcmp(how, "liberado") == 0) {
     (void)tecla_pulsada();
     teclado_liberar();
@@ -229,6 +232,31 @@ static int numero(const char* how) {
   printf("numero? ");
   if (scanf("%d", &number) != 1) return 1;
   printf("numero %d\n", number);
+  return 0;
+}
+
+static volatile sig_atomic_t interrupted = 0;
+static void on_interrupt(int signal) {
+  (void)signal;
+  interrupted = 1;
+}
+
+/* A game that handles Ctrl+C itself and goes on: its console stays as it
+ * set it. */
+static int propio(void) {
+  textcolor(COLOR_AMARILLO_CLARO);
+  textbackground(COLOR_AZUL);
+  cursor_ocultar(50);
+  SetConsoleTitleA("Serpiente");
+  SetConsoleOutputCP(65001);
+  signal(SIGINT, on_interrupt);
+  printf("propio\n");
+  while (!interrupted) {
+    if (tecla_pulsada()) (void)tecla_leer();
+    consola_esperar(10);
+  }
+  printf("sigue\n");
+  printf("tecla %d;\n", tecla_leer());
   return 0;
 }
 
@@ -498,6 +526,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "numero") == 0) return numero(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "cargando") == 0) return cargando();
   if (strcmp(mode, "pausa") == 0) return pausa();
+  if (strcmp(mode, "propio") == 0) return propio();
   if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
   if (strcmp(mode, "pulsar") == 0) {
@@ -505,7 +534,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo [numero] | fondo"
-                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | propio | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
                   " | bucle\n");
   return 2;
 }

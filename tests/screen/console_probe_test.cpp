@@ -147,7 +147,9 @@ std::vector<Case> probe_cases() {
                            Case{kPseudoTerminal, "teclas", false, "linea"},
                            Case{kWindow, "teclas", false, "linea"},
                            Case{kPseudoTerminal, "teclas", false, "bucle"},
-                           Case{kWindow, "teclas", false, "ctrl_c"}};
+                           Case{kWindow, "teclas", false, "ctrl_c"},
+                           Case{kWindow, "teclas", false, "ctrl_c_linea"},
+                           Case{kWindow, "teclas", false, "propio"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {
     for (const Host& host : {kPseudoTerminal, kWindow}) {

@@ -5,7 +5,9 @@
 //
 // (VARIANT, for teclas: "linea", keys typed during a delay then a line;
 // "65001", the key calls with the output code page UTF-8 and the input's
-// not; "bucle", a game's loop; "ctrl_c", Ctrl+C during a key call.)
+// not; "bucle", a game's loop; "ctrl_c", Ctrl+C during a key call;
+// "ctrl_c_linea", Ctrl+C while scanf reads a line; "propio", Ctrl+C in a
+// game that handles it itself and goes on.)
 //
 // starts PROGRAM in this console (caretshow, loadbar, or else a program of
 // one's own built against the development zip), finds each of caretshow's pauses by its
@@ -564,8 +566,16 @@ void bucle(HANDLE process, int cols, DWORD input_mode_before) {
 // ends as Ctrl+C ends it, and the console is as it was at the start,
 // its input mode too. False where Wine delivered no Ctrl+C.
 bool ctrl_c(HANDLE process, DWORD input_mode_before, const CONSOLE_CURSOR_INFO& cursor_before,
-            const char* title_before, UINT output_code_page, UINT input_code_page) {
-  expect_vt_input_off_while_waiting("before Ctrl+C");
+            const char* title_before, UINT output_code_page, UINT input_code_page, bool at_a_line_read) {
+  if (at_a_line_read) {
+    if (!wait_for([] { return narrow(read_buffer().text(0, 0, 7)) == "numero?"; })) {
+      fail("\"numero?\" never shown");
+      return false;
+    }
+    // In its read, or about to be: the console is the program's either way.
+  } else {
+    expect_vt_input_off_while_waiting("before Ctrl+C");
+  }
   SetConsoleCtrlHandler(nullptr, TRUE);  // the probe itself goes on
   if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
     fail("no Ctrl+C could be sent: error " + std::to_string(GetLastError()));
@@ -589,6 +599,31 @@ bool ctrl_c(HANDLE process, DWORD input_mode_before, const CONSOLE_CURSOR_INFO& 
     fail("the input mode is left " + std::to_string(mode) + ", not " + std::to_string(input_mode_before));
   }
   return true;
+}
+
+// Ctrl+C in a game that handles it itself and goes on (teclas propio):
+// its console stays as it set it, and it ends on a key after.
+void propio(HANDLE process) {
+  if (!wait_for([] { return narrow(read_buffer().text(0, 0, 6)) == "propio"; })) {
+    fail("\"propio\" never shown");
+    return;
+  }
+  SetConsoleCtrlHandler(nullptr, TRUE);  // the probe itself goes on
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    fail("no Ctrl+C could be sent: error " + std::to_string(GetLastError()));
+    return;
+  }
+  if (!wait_for([] { return narrow(read_buffer().text(0, 1, 5)) == "sigue"; })) {
+    fail("the program did not go on after its own handler");
+    return;
+  }
+  const WORD attribute = screen_info().wAttributes;
+  if (attribute != 0x1E) fail("the attribute is " + std::to_string(attribute) + ", not the program's 0x1E");
+  if (cursor_info().bVisible) fail("the cursor is shown, not the program's hidden one");
+  if (GetConsoleOutputCP() != CP_UTF8) fail("the output code page is " + std::to_string(GetConsoleOutputCP()));
+  if (console_title() != "Serpiente") fail("the title is \"" + console_title() + "\", not the program's");
+  type(L"x");
+  (void)ended(process, "the program did not end at its key");
 }
 
 // The game (examples/serpiente.c): its frame around the window but its
@@ -694,7 +729,11 @@ int main(int argc, char** argv) {
       SetConsoleOutputCP(CP_UTF8);
       if (GetConsoleCP() == CP_UTF8) fail("the input code page is UTF-8 too: the two are not set apart");
     }
-    command += variant == "bucle" ? " bucle" : variant == "ctrl_c" ? " esperar" : " leer";
+    command += variant == "bucle"          ? " bucle"
+               : variant == "ctrl_c"       ? " esperar"
+               : variant == "ctrl_c_linea" ? " numero"
+               : variant == "propio"       ? " propio"
+                                           : " leer";
   }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -712,9 +751,11 @@ int main(int argc, char** argv) {
     linea(child.hProcess, size.X);
   } else if (program.find("teclas") != std::string::npos && variant == "bucle") {
     bucle(child.hProcess, size.X, input_mode);
-  } else if (program.find("teclas") != std::string::npos && variant == "ctrl_c") {
+  } else if (program.find("teclas") != std::string::npos && variant == "propio") {
+    propio(child.hProcess);
+  } else if (program.find("teclas") != std::string::npos && (variant == "ctrl_c" || variant == "ctrl_c_linea")) {
     if (ctrl_c(child.hProcess, input_mode, cursor_before, title_before.c_str(), output_code_page_before,
-               input_code_page_before)) {
+               input_code_page_before, variant == "ctrl_c_linea")) {
       write_cells(read_buffer(), (std::string(argv[2]) + ".cells").c_str());
       (void)std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
       (void)std::fclose(report);
