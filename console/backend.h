@@ -102,8 +102,19 @@ COORD window_size();
 // fwrite, or std::cout, which writes through it) to the console: the
 // first thing every call that sends to the console does, so that the text
 // lands at the cell, and in the colour, set before it. Nothing pending
-// costs no system call.
+// costs no system call. While output is gathered (below), nothing: the
+// library's bytes and the program's are in order already.
 void flush_stdout();
+// While the library holds the keyboard (a game's loop), a backend may
+// gather its bytes with the program's own, in the order written, and
+// send them at the next send_all: a frame in few writes. Off sends what
+// is gathered.
+void gather_output(bool on);
+// Sends everything written so far, the program's stdout included: the
+// first thing the key calls, the waits, teclado_liberar and
+// consola_restablecer do, so that what the program drew is at the console
+// before it waits, reads or frees the keyboard.
+void send_all();
 
 // Around a wait (delay, consola_esperar): true as it begins, false as it
 // ends. Who holds the keyboard then is key_calls.cpp's rule, written there.

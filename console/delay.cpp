@@ -6,7 +6,7 @@
 using namespace consola;
 
 void delay(int n) {
-  flush_stdout();  // on the screen while it waits
+  send_all();  // on the screen while it waits
   // Widened so a large n cannot overflow a 32-bit clock_t.
   const long long target = static_cast<long long>(crt::clock()) + n;
   keys_in_wait(true);
@@ -18,7 +18,7 @@ void delay(int n) {
 long consola_milisegundos(void) { return crt::milliseconds(); }
 
 void consola_esperar(int n) {
-  flush_stdout();  // on the screen while it waits
+  send_all();  // on the screen while it waits
   keys_in_wait(true);
   crt::sleep(n);
   keys_in_wait(false);

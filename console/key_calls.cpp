@@ -34,13 +34,16 @@ namespace {
 bool key_mode = false;  // the library's, held from one call to the next
 
 void hold_key_mode() {
-  if (!key_mode) key_mode = keys::enter_key_mode();
+  if (key_mode) return;
+  key_mode = keys::enter_key_mode();
+  gather_output(key_mode);
 }
 
 }  // namespace
 
 void keys_given_back() {
   if (!key_mode) return;
+  gather_output(false);
   keys::leave_key_mode();
   key_mode = false;
 }
@@ -59,7 +62,7 @@ void keys_in_wait(bool waiting) {
 using namespace consola;
 
 extern "C" int tecla_leer(void) {
-  flush_stdout();  // the text written before it on the screen
+  send_all();  // what the program drew, on the screen
   if (!keys::from_console()) return stream_key(std::getc(crt::standard_input()));
   const bool found = key_mode;
   hold_key_mode();
@@ -69,13 +72,13 @@ extern "C" int tecla_leer(void) {
 }
 
 extern "C" int tecla_pulsada(void) {
-  flush_stdout();  // the text written before it on the screen
+  send_all();  // what the program drew, on the screen
   if (!keys::from_console()) return keys::stream_byte_waiting() ? 1 : 0;
   hold_key_mode();
   return keys::key_waiting() ? 1 : 0;
 }
 
 extern "C" void teclado_liberar(void) {
-  flush_stdout();
+  send_all();
   keys_given_back();
 }

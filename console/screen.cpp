@@ -13,7 +13,7 @@ constexpr SHORT DEFAULT_ROWS = 25;
 }  // namespace
 
 void consola_restablecer(void) {
-  flush_stdout();
+  send_all();
   keys_given_back();
   restore_console();
 }

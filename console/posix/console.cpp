@@ -24,15 +24,19 @@ bool takes_requests() { return output().kind->requests; }
 
 bool is_console(HANDLE h) { return h == &the_console && takes_requests(); }
 
+// The screen's size, asked of the terminal at each call; while output is
+// gathered, once a frame (a resize is seen from the next).
 vt::Size screen_size() {
+  static vt::Size size;
+  static unsigned long asked_in = 0;  // the frame it was asked in; 0: none
+  if (output_gathered() && asked_in == frame()) return size;
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {0, 0};
-  return {ws.ws_col, ws.ws_row};
+  size = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 ? vt::Size{ws.ws_col, ws.ws_row} : vt::Size{0, 0};
+  asked_in = frame();
+  return size;
 }
 
 }  // namespace
-
-void flush_stdout() { (void)std::fflush(stdout); }
 
 HANDLE GetStdHandle(DWORD which) {
   if (which != STD_OUTPUT_HANDLE || !takes_requests()) return nullptr;
@@ -41,7 +45,9 @@ HANDLE GetStdHandle(DWORD which) {
 
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
   if (!is_console(console) || !vt::cell_fits(position.X, position.Y, screen_size())) return FALSE;
+  if (cursor_is_at(position.X, position.Y)) return TRUE;  // in a frame, there already
   send(vt::move_to(position.X, position.Y));
+  cursor_moved(position.X, position.Y, true);
   return TRUE;
 }
 
@@ -62,6 +68,7 @@ BOOL clear_screen(HANDLE console) {
     vt::Bytes piece;
     for (int i = 0; vt::clear_piece(*output().kind, colours_set, size, i, piece); ++i) out.put(piece);
   });
+  cursor_moved(0, 0, true);
   return TRUE;
 }
 
@@ -72,6 +79,7 @@ COORD window_size() {
 
 BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute) {
   if (!is_console(console)) return FALSE;
+  if (text_state().pen == attribute) return TRUE;  // in force already
   give_back::colours_changed();
   send(vt::attribute(attribute, *output().kind));
   text_state().pen = attribute;

@@ -105,6 +105,7 @@ void screen_taken_again() {
 
 void on_signal(int signal) {
   const int saved_errno = errno;
+  write_directly(true);
   if (modes_are_taken != 0) set_modes(program_modes);
   screen_given_back();
   set_disposition(signal, SIG_DFL);
@@ -118,6 +119,7 @@ void on_signal(int signal) {
   set_disposition(signal, on_signal);
   if (modes_are_taken != 0) set_modes(library_modes);
   screen_taken_again();
+  write_directly(false);
   errno = saved_errno;
 }
 

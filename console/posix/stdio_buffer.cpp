@@ -25,4 +25,21 @@ bool stream_buffer_holds_bytes(std::FILE* stream) {
 #endif
 }
 
+OutputMark stream_output_mark(std::FILE* stream) {
+#if defined(CONSOLE_STDIO_GLIBC)
+  constexpr int unbuffered = 0x2;         // glibc's _IO_UNBUFFERED
+  constexpr int currently_putting = 0x800;  // _IO_CURRENTLY_PUTTING
+  if ((stream->_flags & unbuffered) != 0 || (stream->_flags & currently_putting) == 0) return {};
+  return {stream->_IO_write_base, stream->_IO_write_ptr};
+#elif defined(CONSOLE_STDIO_BSD)
+  constexpr int unbuffered = 0x0002;  // __SNBF
+  constexpr int writing = 0x0008;     // __SWR
+  if ((stream->_flags & unbuffered) != 0 || (stream->_flags & writing) == 0 || stream->_bf._base == nullptr) return {};
+  return {reinterpret_cast<const char*>(stream->_bf._base), reinterpret_cast<const char*>(stream->_p)};
+#else
+  (void)stream;
+  return {};
+#endif
+}
+
 }  // namespace consola

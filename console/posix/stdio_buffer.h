@@ -14,4 +14,14 @@ namespace consola {
 // Whether `stream` holds a byte read from its descriptor and not yet taken.
 bool stream_buffer_holds_bytes(std::FILE* stream);
 
+// Where an output stream's buffer stands: its start, and the end of what
+// is written in it and not yet sent. Both null where the C library does
+// not show it, or the stream has no buffer in use (unbuffered, or not
+// written yet).
+struct OutputMark {
+  const char* base = nullptr;
+  const char* end = nullptr;
+};
+OutputMark stream_output_mark(std::FILE* stream);
+
 }  // namespace consola

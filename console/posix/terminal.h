@@ -62,6 +62,19 @@ void send_built(Build build) {
   end_guard(guard, sink.finish());
 }
 
+// Whether the library's bytes go out through stdout's buffer now, with
+// the program's, until the next send_all (backend.h); and which frame,
+// counted from 1, is being gathered, or was last.
+bool output_gathered();
+unsigned long frame();
+// Around a signal handler's writes: straight to the terminal, gathered or
+// not, since stdio is not for a handler.
+void write_directly(bool on);
+// In a frame: whether the cursor is known to stand at (x, y); and where a
+// request has left it (`known` false: somewhere not followed).
+bool cursor_is_at(int x, int y);
+void cursor_moved(int x, int y, bool known);
+
 // One request's bytes.
 void send(std::string_view bytes);
 // The text of one call, and its line end, as the terminal shows it.

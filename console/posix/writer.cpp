@@ -4,15 +4,119 @@
 // take no memory from the heap: their bytes are built in fixed buffers, so
 // when memory runs short the programs still write everything and never
 // abort.
+//
+// While the library holds the keyboard (a game's loop), a frame is
+// gathered instead: the library's bytes go into stdout's own buffer, after
+// what the program wrote there and before what it writes next, so that
+// the order is the one written whoever wrote each byte; the C library
+// sends them as the buffer fills or a line ends, and send_all at the next
+// key call, wait, teclado_liberar or consola_restablecer (and the exit)
+// sends the rest. Only where stdout can carry them as they are: a
+// terminal whose description is blocking (the C library drops what a
+// non-blocking one refuses, where the writer here waits) and a stream of
+// bytes, not wide characters; this is asked again at each frame.
+//
+// In a frame the cursor's cell is followed, so that a move to the cell it
+// stands at already is left out (a learner's gotoxy before each cell):
+// known after a move, it goes right by one for each byte written since
+// that is printable ASCII, as far as stdout's buffer shows them; any other
+// byte, a buffer sent meanwhile, or text of the library's own, makes it
+// unknown until the next move.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 
+#include "backend.h"
+#include "stdio_buffer.h"
 #include "terminal.h"
 
 namespace consola {
+
+namespace {
+
+bool gather_wanted = false;  // the keyboard held
+bool gathering = false;      // and stdout can carry the library's bytes
+volatile sig_atomic_t direct = 0;  // a signal's handler writes: never through stdio
+unsigned long frames = 1;
+
+// The cursor's cell in the frame, and how far stdout's buffer was written
+// when it was last known.
+struct Place {
+  bool known = false;
+  int x = 0;
+  int y = 0;
+  OutputMark mark;
+};
+Place place;
+
+// The bytes written to stdout since the mark, taken into the cell.
+void account() {
+  if (!place.known) return;
+  const OutputMark now = stream_output_mark(stdout);
+  if (now.base == nullptr || now.base != place.mark.base || now.end < place.mark.end) {
+    place.known = false;
+    return;
+  }
+  for (const char* p = place.mark.end; p < now.end; ++p) {
+    if (*p < 0x20 || *p > 0x7E) {
+      place.known = false;
+      return;
+    }
+  }
+  place.x += static_cast<int>(now.end - place.mark.end);
+  place.mark = now;
+}
+
+void decide() {
+  gathering = gather_wanted && output().kind->requests && std::fwide(stdout, 0) <= 0 &&
+              (fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+bool output_gathered() { return gathering; }
+void write_directly(bool on) { direct = on ? 1 : 0; }
+unsigned long frame() { return frames; }
+
+void flush_stdout() {
+  if (!gathering) (void)std::fflush(stdout);
+}
+
+void gather_output(bool on) {
+  place.known = false;
+  if (!on) (void)std::fflush(stdout);
+  gather_wanted = on;
+  ++frames;
+  decide();
+}
+
+void send_all() {
+  account();
+  (void)std::fflush(stdout);
+  place.mark = stream_output_mark(stdout);
+  if (!gather_wanted) return;
+  ++frames;
+  decide();
+  if (!gathering) place.known = false;
+}
+
+bool cursor_is_at(int x, int y) {
+  if (!gathering) return false;
+  account();
+  return place.known && place.x == x && place.y == y;
+}
+
+void cursor_moved(int x, int y, bool known) {
+  place.known = known && gathering;
+  place.x = x;
+  place.y = y;
+  place.mark = stream_output_mark(stdout);
+}
 
 vt::TextState& text_state() {
   static vt::TextState state;
@@ -25,6 +129,12 @@ namespace {
 // stalled, or gives up silently when it is gone or full. Returns false
 // when the reader has gone (EPIPE).
 bool write_all(std::string_view bytes) {
+  if (gathering && direct == 0) {
+    account();
+    (void)std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    place.mark = stream_output_mark(stdout);  // the library's bytes move no cursor, or say where
+    return true;
+  }
   while (!bytes.empty()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -98,6 +208,7 @@ void send(std::string_view bytes) {
 
 // Built a piece at a time, and sent as one write where it fits.
 void send_text(std::string_view text, std::string_view line_end) {
+  place.known = false;  // text of the library's own: not followed
   send_built([&](Sink& out) {
     for (std::string_view part : {text, line_end}) {
       while (!part.empty()) {

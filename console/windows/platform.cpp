@@ -79,6 +79,10 @@ void write_console(HANDLE console, const char* text, std::size_t size) {
 
 void flush_stdout() { (void)std::fflush(standard_output()); }
 
+// Each write is at the console as it is made: nothing is gathered.
+void gather_output(bool) {}
+void send_all() { flush_stdout(); }
+
 // The console's own requests, one at a time with the give-back.
 BOOL SetConsoleCursorPosition(HANDLE console, COORD position) {
   give_back::enter();

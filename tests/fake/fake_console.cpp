@@ -101,6 +101,8 @@ void restore_console() {
 }
 
 void flush_stdout() { fake::stdout_sent = true; }
+void gather_output(bool) {}
+void send_all() { fake::stdout_sent = true; }
 
 namespace keys {
 

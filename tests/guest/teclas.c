@@ -16,6 +16,11 @@
  *   teclas numero [liberado]
  *                    sets colours, hides the cursor and sets a title, then reads a number
  *                    with scanf (with liberado, after a key call and teclado_liberar)
+ *   teclas marco [N] a game's frame, with stdout as the C library buffers it (every other
+ *                    use here has it unbuffered): after a key, N whole screens (80x20, each
+ *                    row gotoxy then its dots and the screen's number), then cells drawn with
+ *                    printf, puts and putchar between moves, some to where the cursor stands
+ *                    already; then "fin", and it waits for a key
  *   teclas propio    a game's loop in colours, with the cursor hidden, a title and code page
  *                    65001, that handles Ctrl+C itself: "sigue" after it, then a key
  *   teclas segundo_plano salir | segundo_plano matar
@@ -257,6 +262,42 @@ static int propio(void) {
   }
   printf("sigue\n");
   printf("tecla %d;\n", tecla_leer());
+  return 0;
+}
+
+static int marco(int screens) {
+  (void)tecla_leer();
+  for (int n = 0; n < screens; ++n) {
+    (void)tecla_pulsada();
+    for (int row = 0; row < 20; ++row) {
+      gotoxy(0, row);
+      printf("%02d ...............................................................................", n);
+    }
+  }
+  (void)tecla_pulsada();  /* the keyboard held: a game's loop */
+  pantalla_borrar();
+  textcolor(COLOR_AMARILLO_CLARO);
+  gotoxy(10, 2);
+  puts("hola"); /* its own write, at its line end */
+  gotoxy(0, 4);
+  printf("ab");
+  gotoxy(2, 4); /* there already */
+  putchar('c');
+  gotoxy(0, 5);
+  printf("\xc3\xb1"); /* one cell, two bytes */
+  gotoxy(2, 5);
+  putchar('Y');
+  gotoxy(0, 6);
+  printf("\t"); /* to the next tab stop */
+  gotoxy(1, 6);
+  putchar('T');
+  gotoxy(0, 7);
+  consola_printf("mn");
+  gotoxy(2, 7);
+  putchar('o');
+  gotoxy(0, 9);
+  printf("fin");
+  (void)tecla_leer();
   return 0;
 }
 
@@ -506,7 +547,7 @@ static int fondo(void) {
 
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
-  setvbuf(stdout, NULL, _IONBF, 0);
+  if (strcmp(mode, "marco") != 0) setvbuf(stdout, NULL, _IONBF, 0);
   if (strcmp(mode, "leer") == 0) return leer();
   if (strcmp(mode, "menu") == 0) return menu();
   if (strcmp(mode, "esperar") == 0) return esperar();
@@ -527,6 +568,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "cargando") == 0) return cargando();
   if (strcmp(mode, "pausa") == 0) return pausa();
   if (strcmp(mode, "propio") == 0) return propio();
+  if (strcmp(mode, "marco") == 0) return marco(argc > 2 ? atoi(argv[2]) : 0);
   if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
   if (strcmp(mode, "pulsar") == 0) {
@@ -534,7 +576,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo [numero] | fondo"
-                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | propio | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | propio | marco [N] | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
                   " | bucle\n");
   return 2;
 }

@@ -361,6 +361,57 @@ INSTANTIATE_TEST_SUITE_P(
       return std::get<0>(info.param).name + std::string("_read_by_tecla_") + std::get<1>(info.param);
     });
 
+// A game's frame, with the keyboard held and stdout buffered as the C
+// library buffers it: every cell where and how the program drew it, its
+// own puts (which the C library sends at its line end) and the library's
+// moves in the order written, and the moves left out only where the
+// cursor stands at the cell already, by the time the key call waits.
+TEST(Keys, AGamesFrameLandsWhereItWasDrawn) {
+  Pty pty({TECLAS_PROGRAM, "marco"}, clear_key_options());
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("x");
+  ASSERT_TRUE(pty.wait_shown("fin"));
+  ASSERT_TRUE(pty.wait_reading());
+  const screen::Screen s = pty.screen();
+  const std::vector<std::pair<int, std::string>> rows = {
+      {2, "          hola"}, {4, "abc"}, {5, "\xc3\xb1 Y"}, {6, " T"}, {7, "mno"}, {9, "fin"}};
+  for (const auto& [row, text] : rows) {
+    std::string shown = s.row_text(row);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, text) << "row " << row << "\n" << s.dump();
+  }
+  EXPECT_EQ(s.cell(10, 2).fg, 11) << "in its colour, bright yellow";
+  pty.type("q");
+  EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// Whole screens drawn in a game's loop on a terminal left non-blocking and
+// stalled (Ctrl+S): the frames wait for it, none lost, and the last is
+// whole when it takes output again (Ctrl+Q).
+TEST(Keys, GamesFramesOnAStalledNonBlockingTerminalLoseNothing) {
+  Options o = clear_key_options();
+  o.nonblocking = true;
+  Pty pty({TECLAS_PROGRAM, "marco", "40"}, o);
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("\x13" "x");  // Ctrl+S: the terminal stops taking output
+  ASSERT_TRUE(screen::wait_until([&] { return pty.in_call(SYS_select) || pty.in_call(SYS_pselect6); }))
+      << "the frames never waited on the stalled terminal";
+  pty.type("\x11");  // Ctrl+Q
+  ASSERT_TRUE(pty.wait_shown("fin"));
+  ASSERT_TRUE(pty.wait_reading());
+  pty.type("q");
+  EXPECT_EQ(pty.wait_exit(), 0);
+  // Every row of every screen reached the terminal, each after its move.
+  const std::string& t = pty.transcript();
+  for (int n = 0; n < 40; ++n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d ....", n);
+    int rows = 0;
+    for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + 1)) ++rows;
+    EXPECT_EQ(rows, 20) << "screen " << n;
+  }
+}
+
 // A game that draws a whole frame each time, on a terminal that has
 // stopped reading: the keys typed while its write is blocked are neither
 // echoed nor edited away.

@@ -10,7 +10,8 @@
  * Text written with printf, puts, putchar, fputs or fwrite to stdout, or
  * with std::cout, before a call here reaches the console before that call's
  * request or text: it lands at the cell, and in the colour, set before it,
- * and text written before delay() is on the screen while it waits.
+ * and text written before delay() is on the screen while it waits (in a
+ * game's loop, a frame goes out whole: see consola_puts below).
  *
  * The library leaves the program's own as it is: its locale, its signal
  * dispositions and mask, its stdio buffers (it only sends what stdout
@@ -190,7 +191,11 @@ void consola_restablecer(void);
  * byte at the console before the call returns, nothing lost on a terminal
  * left non-blocking, and each byte above 127 shown as the character it is
  * in the output code page, on every terminal (in a file or a pipe, the
- * byte itself). */
+ * byte itself). While the key calls hold the keyboard (a game's loop,
+ * from a tecla_pulsada), a terminal gets a frame whole instead: what the
+ * helpers and these calls send, and what the program writes to stdout, in
+ * the order written, by the next key call, delay(), consola_esperar(),
+ * teclado_liberar() or consola_restablecer(), or the program's end. */
 int consola_puts(const char* text); /* text and one line end */
 int consola_printf(const char* format, ...)
 #if defined(__GNUC__) || defined(__clang__)
