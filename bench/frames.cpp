@@ -9,7 +9,8 @@
 //
 // BEFORE names another build of bench/frame.c (an earlier commit's) to
 // run beside it.
-// The medians of RUNS runs; the writes counted by strace -c, where it is.
+// The medians of RUNS runs; the writes counted by strace -c, where it is,
+// over a tenth of the frames.
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,9 +126,11 @@ int main(int argc, char** argv) {
         bytes.push_back(fast.bytes / frames);
       }
       slow.push_back(frames / (run(argv_, 1e6).ms / 1000.0));
-      const long w = writes(argv_);
+      // Counted over a tenth of the frames: strace slows each write down.
+      const int counted = frames / 10 > 0 ? frames / 10 : 1;
+      const long w = writes({path, style, std::to_string(counted)});
       std::printf("| %s | %s | %.0f | %s | %.0f ms | %.0f | %.3f ms |\n", style, name.c_str(), median(bytes),
-                  w < 0 ? "?" : std::to_string(w / frames).c_str(), median(ms), median(slow), median(cpu));
+                  w < 0 ? "?" : std::to_string(w / counted).c_str(), median(ms), median(slow), median(cpu));
       std::fflush(stdout);
     }
   }

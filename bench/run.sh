@@ -49,7 +49,7 @@ if command -v dpkg-buildflags >/dev/null; then
   packaged=(--packaged "$PWD/build-package/bin")
 fi
 cmake --preset default -DBUILD_TESTING=ON -DWINDOWS_BUILD_DIR="$windows_dir" >/dev/null
-cmake --build --preset default --target bench_pace bench_ordering bench_puts bench_keys bench_loop >/dev/null
+cmake --build --preset default --target bench_pace bench_ordering bench_puts bench_keys bench_loop bench_frames >/dev/null
 mkdir -p "$out"
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)."
@@ -71,5 +71,9 @@ mkdir -p "$out"
   echo "A game's loop at 60 Hz, typed at at random moments:"
   echo
   build/bin/bench_loop 300
+  echo
+  echo "A game's whole screen every frame, in each style:"
+  echo
+  build/bin/bench_frames 200 "$runs"
 } | tee "$out/latest.md"
 echo "bench: results in $out/" >&2

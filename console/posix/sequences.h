@@ -58,6 +58,11 @@ constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
 // the current background, others in their own
 constexpr std::string_view ERASE_SCREEN = "\x1b[2J";
 
+// CSI ? 2026 h  begin a frame: the terminal shows nothing of it until its
+// end;  CSI ? 2026 l  end it, shown whole  (synchronized output)
+constexpr std::string_view FRAME_BEGIN = "\x1b[?2026h";
+constexpr std::string_view FRAME_END = "\x1b[?2026l";
+
 // CSI ? 0 c  the Linux console's own cursor size
 constexpr std::string_view DEFAULT_CONSOLE_CURSOR = "\x1b[?0c";
 

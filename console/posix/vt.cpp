@@ -44,19 +44,29 @@ constexpr Kind KINDS[] = {
     // ED in colour: xterm, tmux, libvterm and the Linux console erase in
     // the current background; GNU screen (unless told defbce on) and
     // Emacs in their own; the monochrome kinds have no background to keep.
-    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  glyphs      own keys
-    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       rxvt_keys},
+    // Whole frames: the terminals whose own documents list synchronized
+    // output (DEC private mode 2026) and whose TERM says which they are;
+    // no other is sent it, nor asked (a reply would land on standard input).
+    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  whole  glyphs      own keys
+    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       rxvt_keys},
+    // xterm-compatible, and each shows a frame whole: kitty (0.21 on),
+    // foot (1.6 on), WezTerm, Alacritty (0.13 on) and contour.
+    {"kitty",              "xterm-kitty",  on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
+    {"foot",               "foot",         on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
+    {"WezTerm",            "wezterm",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
+    {"Alacritty",          "alacritty",    on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
+    {"contour",            "contour",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
     // The Sun and SCO consoles: what an xterm-compatible one is sent, and
     // keys of their own.
-    {"Sun console",        "sun",          on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       sun_keys},
-    {"SCO console",        "scoansi",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  codeset,       sco_keys},
-    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, codeset,       no_keys},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  own_line_set,  no_keys},
-    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, codeset,       no_keys},
-    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  codeset,       no_keys},
+    {"Sun console",        "sun",          on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       sun_keys},
+    {"SCO console",        "scoansi",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       sco_keys},
+    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, off, codeset,       no_keys},
+    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  off, own_line_set,  no_keys},
+    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, off, codeset,       no_keys},
+    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  off, codeset,       no_keys},
     // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  codeset,       no_keys},
-    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  utf8_or_bytes, no_keys},
+    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  off, codeset,       no_keys},
+    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  off, utf8_or_bytes, no_keys},
 };
 constexpr const Kind& NO_SEQUENCES = KINDS[std::size(KINDS) - 1];
 

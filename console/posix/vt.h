@@ -90,6 +90,7 @@ struct Kind {
   LineSet line_set;
   bool reverse_off;        // SGR 27; without it reverse video ends with the whole attribute again
   bool erase_in_colour;    // ED blanks in the current background (back colour erase), or there is none
+  bool frames_whole;       // synchronized output: a frame begun and ended is shown whole (DECSET 2026)
   GlyphRule glyphs;
   OwnKeys keys;
 };

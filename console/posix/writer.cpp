@@ -22,6 +22,11 @@
 // that is printable ASCII, as far as stdout's buffer shows them; any other
 // byte, a buffer sent meanwhile, or text of the library's own, makes it
 // unknown until the next move.
+//
+// On a terminal that can show a frame whole (synchronized output, the
+// kind's frames_whole), the library's first byte of a frame begins one,
+// and send_all ends it: the terminal shows no frame half drawn, nor the
+// blank screen of a clear before a redraw.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -32,6 +37,7 @@
 #include <cwchar>
 
 #include "backend.h"
+#include "sequences.h"
 #include "stdio_buffer.h"
 #include "terminal.h"
 
@@ -39,9 +45,12 @@ namespace consola {
 
 namespace {
 
+bool write_all(std::string_view bytes);
+
 bool gather_wanted = false;  // the keyboard held
 bool gathering = false;      // and stdout can carry the library's bytes
 volatile sig_atomic_t direct = 0;  // a signal's handler writes: never through stdio
+volatile sig_atomic_t frame_begun = 0;  // a frame begun at the terminal and not ended
 unsigned long frames = 1;
 
 // The cursor's cell in the frame, and how far stdout's buffer was written
@@ -72,6 +81,13 @@ void account() {
   place.mark = now;
 }
 
+// Ends the frame begun, into stdout's buffer before its last bytes go.
+void end_frame() {
+  if (frame_begun == 0) return;
+  (void)std::fwrite(vt::FRAME_END.data(), 1, vt::FRAME_END.size(), stdout);
+  frame_begun = 0;
+}
+
 void decide() {
   gathering = gather_wanted && output().kind->requests && std::fwide(stdout, 0) <= 0 &&
               (fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0;
@@ -80,7 +96,11 @@ void decide() {
 }  // namespace
 
 bool output_gathered() { return gathering; }
-void write_directly(bool on) { direct = on ? 1 : 0; }
+void write_directly(bool on) {
+  direct = on ? 1 : 0;
+  // A handler's bytes are shown at once, whatever frame is begun.
+  if (on && frame_begun != 0) (void)write_all(vt::FRAME_END);
+}
 unsigned long frame() { return frames; }
 
 void flush_stdout() {
@@ -89,7 +109,10 @@ void flush_stdout() {
 
 void gather_output(bool on) {
   place.known = false;
-  if (!on) (void)std::fflush(stdout);
+  if (!on) {
+    end_frame();
+    (void)std::fflush(stdout);
+  }
   gather_wanted = on;
   ++frames;
   decide();
@@ -97,6 +120,7 @@ void gather_output(bool on) {
 
 void send_all() {
   account();
+  end_frame();
   (void)std::fflush(stdout);
   place.mark = stream_output_mark(stdout);
   if (!gather_wanted) return;
@@ -131,6 +155,10 @@ namespace {
 bool write_all(std::string_view bytes) {
   if (gathering && direct == 0) {
     account();
+    if (frame_begun == 0 && output().kind->frames_whole) {
+      (void)std::fwrite(vt::FRAME_BEGIN.data(), 1, vt::FRAME_BEGIN.size(), stdout);
+      frame_begun = 1;
+    }
     (void)std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     place.mark = stream_output_mark(stdout);  // the library's bytes move no cursor, or say where
     return true;

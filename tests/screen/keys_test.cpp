@@ -385,6 +385,42 @@ TEST(Keys, AGamesFrameLandsWhereItWasDrawn) {
   EXPECT_EQ(pty.wait_exit(), 0);
 }
 
+// A game's frame on a terminal that shows a frame whole (synchronized
+// output: kitty here) is begun before its first byte and ended before the
+// key call waits; no other kind of terminal is sent either.
+TEST(Keys, AGamesFrameIsShownWholeWhereTheTerminalCan) {
+  for (const char* term : {"xterm-kitty", "xterm-256color", "screen", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    Options o = clear_key_options();
+    o.term = term;
+    Pty pty({TECLAS_PROGRAM, "marco", "1"}, o);
+    ASSERT_TRUE(pty.wait_reading());
+    pty.type("x");
+    ASSERT_TRUE(pty.wait_shown("fin"));
+    ASSERT_TRUE(pty.wait_reading());
+    pty.type("q");
+    EXPECT_EQ(pty.wait_exit(), 0);
+    const std::string& t = pty.transcript();
+    const std::string begin = "\x1b[?2026h";
+    const std::string end = "\x1b[?2026l";
+    if (std::string(term) != "xterm-kitty") {
+      EXPECT_EQ(t.find("2026"), std::string::npos) << ::testing::PrintToString(t);
+      continue;
+    }
+    // Each frame: the screen of dots, then the cells after the clear.
+    const std::size_t first = t.find(begin);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, t.find("00 ....")) << "begun before its first byte";
+    const std::size_t ended = t.find(end, first);
+    ASSERT_NE(ended, std::string::npos);
+    EXPECT_GT(ended, t.rfind("00 ....")) << "ended after its last";
+    const std::size_t second = t.find(begin, ended);
+    ASSERT_NE(second, std::string::npos) << "the second frame begun";
+    EXPECT_LT(second, t.find("hola"));
+    EXPECT_GT(t.find(end, second), t.find("fin")) << "ended before the key call waits";
+  }
+}
+
 // Whole screens drawn in a game's loop on a terminal left non-blocking and
 // stalled (Ctrl+S): the frames wait for it, none lost, and the last is
 // whole when it takes output again (Ctrl+Q).

@@ -112,6 +112,10 @@ TEST(KindFor, ByHowTermStartsAndXtermOtherwise) {
       {"konsole-linux", "xterm-compatible"},  {"putty-vt100", "xterm-compatible"},
       {"xterm-vt220", "xterm-compatible"},    {"rxvt-unicode-256color", "xterm-compatible"},
       {"linux-vt", "Linux console"},          {"vt220-8bit", "VT220"},
+      // Terminals that show a frame whole say so by their own names.
+      {"xterm-kitty", "kitty"},               {"foot", "foot"},
+      {"foot-extra", "foot"},                 {"wezterm", "WezTerm"},
+      {"alacritty", "Alacritty"},             {"contour", "contour"},
       {"dumb", kNone},                        {"", kNone},
   };
   for (const auto& [term, kind] : cases) EXPECT_EQ(vt::kind_for(term).name, kind) << term;
