@@ -39,9 +39,27 @@ namespace {
 
 std::FILE* standard_output() { return &_iob[1]; }
 
-// Before main runs: the console's state noted, and the control handler
-// registered first (give_back.cpp).
-__attribute__((constructor)) void note_console_at_start() { give_back::at_load(); }
+// The colour names are the console's own attribute bits.
+static_assert(COLOR_AZUL == FOREGROUND_BLUE && COLOR_VERDE == FOREGROUND_GREEN && COLOR_ROJO == FOREGROUND_RED &&
+              COLOR_GRIS == FOREGROUND_INTENSITY);
+static_assert(COLOR_AGUAMARINA == (FOREGROUND_BLUE | FOREGROUND_GREEN) &&
+              COLOR_PURPURA == (FOREGROUND_BLUE | FOREGROUND_RED) &&
+              COLOR_AMARILLO == (FOREGROUND_GREEN | FOREGROUND_RED) &&
+              COLOR_BLANCO == (FOREGROUND_BLUE | FOREGROUND_GREEN | FOREGROUND_RED));
+static_assert(COLOR_AZUL_CLARO == (COLOR_AZUL | FOREGROUND_INTENSITY) &&
+              COLOR_ROJO_CLARO == (COLOR_ROJO | FOREGROUND_INTENSITY) &&
+              COLOR_BLANCO_BRILLANTE == (COLOR_BLANCO | FOREGROUND_INTENSITY));
+
+// The performance counter when the program started, the zero of
+// consola_milisegundos.
+LARGE_INTEGER start_count;
+
+// Before main runs: the clock's start, the console's state noted, and the
+// control handler registered first (give_back.cpp).
+__attribute__((constructor)) void note_console_at_start() {
+  QueryPerformanceCounter(&start_count);
+  give_back::at_load();
+}
 
 // Whether standard output is a console, asked once: the programs never
 // change it.
@@ -190,11 +208,7 @@ std::clock_t clock() { return std::clock(); }
 // the millisecond for years of ticks, no product overflows, and no 64-bit
 // division helper is needed on 32-bit Windows.
 long milliseconds() {
-  static const LARGE_INTEGER start = [] {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-  }();
+  const LARGE_INTEGER start = start_count;
   LARGE_INTEGER frequency;
   LARGE_INTEGER now;
   QueryPerformanceFrequency(&frequency);

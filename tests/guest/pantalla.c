@@ -4,7 +4,9 @@
  *   pantalla esperar   writes "durmiendo", sleeps 1500 ms while a signal of its own comes
  *                      every 100 ms, and says whether the whole wait had passed, and
  *                      whether consola_milisegundos counted it in milliseconds: at least
- *                      the wait, at most what a clock read around it counted
+ *                      the wait, at most what a clock read around it counted; before all
+ *                      that, after a first wait of 300 ms, "desde el principio" and what
+ *                      consola_milisegundos says since the program started, its first call
  */
 #include <consola/console.h>
 
@@ -64,6 +66,8 @@ static int esperar(void) {
   const int wait = 1500;
   long long outer_start, start, passed, outer;
   long counted_start, counted;
+  consola_esperar(300);
+  printf("desde el principio %ld;\n", consola_milisegundos());
   printf("durmiendo");  /* no line end: the wait sends it */
   signals_meanwhile();
   outer_start = now_ms();

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,6 +187,21 @@ TEST_P(SleepingWait, SendsTheTextBeforeItSleepsAndLastsItsWholeTime) {
   EXPECT_TRUE(pty.wait_shown("esperado entero")) << pty.screen().dump();
   EXPECT_TRUE(pty.wait_shown("reloj bien")) << "consola_milisegundos counted the wait:\n" << pty.screen().dump();
   EXPECT_EQ(pty.wait_exit(), 0);
+  // Counted from the program's start, not from its first call: at least
+  // its first wait, at most the harness's own clock from before the
+  // program started to its end.
+  const double most = std::chrono::duration<double, std::milli>(pty.exit_time() - pty.start_time()).count() + 10;
+  const screen::Screen s = pty.screen();
+  const std::string said = "desde el principio ";
+  std::string line;
+  for (int row = 0; row < s.rows() && line.empty(); ++row) {
+    const std::string text = s.row_text(row);
+    if (text.find(said) != std::string::npos) line = text.substr(text.find(said) + said.size());
+  }
+  ASSERT_FALSE(line.empty()) << s.dump();
+  const long since = std::atol(line.c_str());
+  EXPECT_GE(since, 300) << "counted from its start, first read after a wait of 300 ms";
+  EXPECT_LE(since, most) << "no more than the program ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SleepingWait, ::testing::ValuesIn(programs::builds()), programs::build_name);
