@@ -23,6 +23,10 @@
  *                  (437 or 65001), then "listo"
  *   guest restablecer-nada   consola_restablecer with nothing changed, then "listo"
  *   guest restablecer-color  the colours changed, consola_restablecer, then "listo"
+ *   guest restablecer-rechazado  the colours changed and two cursor requests the console
+ *                    refuses (sizes 0 and 101), consola_restablecer, then "listo"
+ *   guest restablecer-otra-vez  the cursor hidden, consola_restablecer, the colours
+ *                    changed, consola_restablecer again, then "listo"
  *   guest sin-locale  the library's calls in a program that never chose a
  *                  locale: it is still in "C" afterwards, whatever the
  *                  environment says, for the whole process and for its
@@ -107,7 +111,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && strncmp(argv[1], "restablecer-", 12) == 0) {
-    if (strcmp(argv[1], "restablecer-color") == 0) textcolor(14);
+    if (strcmp(argv[1], "restablecer-otra-vez") == 0) {
+      cursor_ocultar(50);
+      consola_restablecer();
+    }
+    if (strcmp(argv[1], "restablecer-rechazado") == 0) {
+      cursor_cambiar(0);
+      cursor_ocultar(101);
+    }
+    if (strcmp(argv[1], "restablecer-nada") != 0) textcolor(14);
     consola_restablecer();
     consola_puts("listo");
     return 0;

@@ -90,12 +90,20 @@ TEST_P(Guest, GivesBackOnlyWhatTheProgramChanged) {
         << "nothing changed, nothing sent: " << ::testing::PrintToString(pty.transcript());
     EXPECT_TRUE(pty.screen().contains("listo"));
   }
-  Pty pty({GetParam().path, "restablecer-color"}, o);
-  ASSERT_EQ(pty.wait_exit(), 0);
-  const std::string& t = pty.transcript();
-  EXPECT_NE(t.find("\x1b[0m"), std::string::npos) << "the colours back: " << ::testing::PrintToString(t);
-  EXPECT_EQ(t.find(" q"), std::string::npos) << "no cursor shape: " << ::testing::PrintToString(t);
-  EXPECT_EQ(t.find("\x1b[?25h"), std::string::npos) << "no cursor shown: " << ::testing::PrintToString(t);
+  // The cursor left alone, asked for with sizes the console refuses, or
+  // given back by a restore before: the last restore sends no cursor.
+  for (const char* how : {"restablecer-color", "restablecer-rechazado", "restablecer-otra-vez"}) {
+    SCOPED_TRACE(how);
+    Pty pty({GetParam().path, how}, o);
+    ASSERT_EQ(pty.wait_exit(), 0);
+    const std::string& t = pty.transcript();
+    const std::size_t coloured = t.rfind("\x1b[0;93");  // the colours the last restore gives back
+    ASSERT_NE(coloured, std::string::npos) << ::testing::PrintToString(t);
+    const std::string last = t.substr(coloured);
+    EXPECT_NE(last.find("\x1b[0m"), std::string::npos) << "the colours back: " << ::testing::PrintToString(t);
+    EXPECT_EQ(last.find(" q"), std::string::npos) << "no cursor shape: " << ::testing::PrintToString(t);
+    EXPECT_EQ(last.find("\x1b[?25h"), std::string::npos) << "no cursor shown: " << ::testing::PrintToString(t);
+  }
 }
 
 // In a pipe nothing but the text goes out, in the order written.
