@@ -21,6 +21,8 @@
  *                    row gotoxy then its dots and the screen's number), then cells drawn with
  *                    printf, puts and putchar between moves, some to where the cursor stands
  *                    already; then "fin", and it waits for a key
+ *   teclas dibujo    a game's loop that draws without a stop: rows of dots in changing colours,
+ *                    after "dibujando", with the cursor hidden, a title and code page 65001
  *   teclas propio    a game's loop in colours, with the cursor hidden, a title and code page
  *                    65001, that handles Ctrl+C itself: "sigue" after it, then a key
  *   teclas segundo_plano salir | segundo_plano matar
@@ -244,6 +246,24 @@ static volatile sig_atomic_t interrupted = 0;
 static void on_interrupt(int signal) {
   (void)signal;
   interrupted = 1;
+}
+
+static int dibujo(void) {
+  cursor_ocultar(50);
+  SetConsoleTitleA("Serpiente");
+  SetConsoleOutputCP(65001);
+  textcolor(COLOR_BLANCO);
+  printf("dibujando\n");
+  for (int i = 0;; ++i) {
+    (void)tecla_pulsada();
+    for (int row = 1; row <= 10; ++row) {
+      textcolor(1 + (row + i) % 14);
+      textbackground((row + i) % 7);
+      gotoxy(0, row);
+      consola_printf("%06d ..........................................", i);
+    }
+  }
+  return 0;
 }
 
 /* A game that handles Ctrl+C itself and goes on: its console stays as it
@@ -568,6 +588,7 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "cargando") == 0) return cargando();
   if (strcmp(mode, "pausa") == 0) return pausa();
   if (strcmp(mode, "propio") == 0) return propio();
+  if (strcmp(mode, "dibujo") == 0) return dibujo();
   if (strcmp(mode, "marco") == 0) return marco(argc > 2 ? atoi(argv[2]) : 0);
   if (strcmp(mode, "lento") == 0) return lento();
   if (strcmp(mode, "bucle") == 0) return bucle();
@@ -576,7 +597,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   fprintf(stderr, "usage: teclas leer | menu | esperar | juego [leer] | dormir [leer] | trabajo [numero] | fondo"
-                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | propio | marco [N] | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
+                  " | segundo_plano salir | segundo_plano matar | linea | numero [liberado] | cargando | pausa | propio | dibujo | marco [N] | obra si | obra mientras | trozos leer | trozos pulsada | salir manejador | salir volver | senales | colgado | pulsar N | lento"
                   " | bucle\n");
   return 2;
 }

@@ -149,6 +149,7 @@ std::vector<Case> probe_cases() {
                            Case{kPseudoTerminal, "teclas", false, "bucle"},
                            Case{kWindow, "teclas", false, "ctrl_c"},
                            Case{kWindow, "teclas", false, "ctrl_c_linea"},
+                           Case{kWindow, "teclas", false, "ctrl_c_dibujo"},
                            Case{kWindow, "teclas", false, "propio"}};
   // Programs of one's own, built against each development zip.
   if (std::string(INSTALLED_WINDOWS_DIR) != "") {

@@ -441,7 +441,7 @@ TEST(Keys, GamesFramesOnAStalledNonBlockingTerminalLoseNothing) {
   const std::string& t = pty.transcript();
   for (int n = 0; n < 40; ++n) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02d ....", n);
+    (void)std::snprintf(text, sizeof text, "%02d ....", n);
     int rows = 0;
     for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + 1)) ++rows;
     EXPECT_EQ(rows, 20) << "screen " << n;

@@ -6,8 +6,9 @@
 // (VARIANT, for teclas: "linea", keys typed during a delay then a line;
 // "65001", the key calls with the output code page UTF-8 and the input's
 // not; "bucle", a game's loop; "ctrl_c", Ctrl+C during a key call;
-// "ctrl_c_linea", Ctrl+C while scanf reads a line; "propio", Ctrl+C in a
-// game that handles it itself and goes on.)
+// "ctrl_c_linea", Ctrl+C while scanf reads a line; "ctrl_c_dibujo", Ctrl+C
+// while a game's loop draws; "propio", Ctrl+C in a game that handles it
+// itself and goes on.)
 //
 // starts PROGRAM in this console (caretshow, loadbar, or else a program of
 // one's own built against the development zip), finds each of caretshow's pauses by its
@@ -566,13 +567,18 @@ void bucle(HANDLE process, int cols, DWORD input_mode_before) {
 // ends as Ctrl+C ends it, and the console is as it was at the start,
 // its input mode too. False where Wine delivered no Ctrl+C.
 bool ctrl_c(HANDLE process, DWORD input_mode_before, const CONSOLE_CURSOR_INFO& cursor_before,
-            const char* title_before, UINT output_code_page, UINT input_code_page, bool at_a_line_read) {
-  if (at_a_line_read) {
-    if (!wait_for([] { return narrow(read_buffer().text(0, 0, 7)) == "numero?"; })) {
-      fail("\"numero?\" never shown");
+            const char* title_before, UINT output_code_page, UINT input_code_page, const std::string& shown) {
+  if (!shown.empty()) {
+    // At a line read ("numero?"), or drawing ("dibujando", its first row
+    // drawn): the console is the program's, whatever call is in flight.
+    const std::string first_row = shown == "dibujando" ? "0000" : "";
+    if (!wait_for([&] {
+          return narrow(read_buffer().text(0, 0, static_cast<int>(shown.size()))) == shown &&
+                 narrow(read_buffer().text(0, 1, static_cast<int>(first_row.size()))) == first_row;
+        })) {
+      fail("\"" + shown + "\" never shown");
       return false;
     }
-    // In its read, or about to be: the console is the program's either way.
   } else {
     expect_vt_input_off_while_waiting("before Ctrl+C");
   }
@@ -732,6 +738,7 @@ int main(int argc, char** argv) {
     command += variant == "bucle"          ? " bucle"
                : variant == "ctrl_c"       ? " esperar"
                : variant == "ctrl_c_linea" ? " numero"
+               : variant == "ctrl_c_dibujo" ? " dibujo"
                : variant == "propio"       ? " propio"
                                            : " leer";
   }
@@ -753,9 +760,10 @@ int main(int argc, char** argv) {
     bucle(child.hProcess, size.X, input_mode);
   } else if (program.find("teclas") != std::string::npos && variant == "propio") {
     propio(child.hProcess);
-  } else if (program.find("teclas") != std::string::npos && (variant == "ctrl_c" || variant == "ctrl_c_linea")) {
+  } else if (program.find("teclas") != std::string::npos && variant.rfind("ctrl_c", 0) == 0) {
+    const std::string shown = variant == "ctrl_c_linea" ? "numero?" : variant == "ctrl_c_dibujo" ? "dibujando" : "";
     if (ctrl_c(child.hProcess, input_mode, cursor_before, title_before.c_str(), output_code_page_before,
-               input_code_page_before, variant == "ctrl_c_linea")) {
+               input_code_page_before, shown)) {
       write_cells(read_buffer(), (std::string(argv[2]) + ".cells").c_str());
       (void)std::fprintf(report, failures == 0 ? "pass\n" : "fail\n");
       (void)std::fclose(report);
