@@ -155,8 +155,16 @@ TEST(Keys, AReportThatGivesNoKeyIsNoKeyWaiting) {
   o.echo = false;
   Pty pty({TECLAS_PROGRAM, "bucle"}, o);
   ASSERT_TRUE(pty.wait_shown("sin tecla"));
-  pty.type("x\x1b[I");
-  const std::vector<std::string> want = {"bucle", "sin tecla", line('x'), "sin tecla"};
+  pty.type("x\x1b[I\x1b[O");  // a key, then two reports in the same read
+  std::vector<std::string> want = {"bucle", "sin tecla", line('x'), "sin tecla"};
+  EXPECT_TRUE(screen::wait_until([&] {
+    pty.pump(std::chrono::milliseconds(0));
+    return lines_shown(pty.screen()) == want;
+  })) << pty.screen().dump();
+  // A lone Esc, a game's way out, waits until the terminal has been quiet.
+  pty.type("\x1b");
+  want.push_back(line(TECLA_ESC));
+  want.emplace_back("sin tecla");
   EXPECT_TRUE(screen::wait_until([&] {
     pty.pump(std::chrono::milliseconds(0));
     return lines_shown(pty.screen()) == want;

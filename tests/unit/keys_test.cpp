@@ -137,6 +137,22 @@ const KeyCase kSequences[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sequences, Decode, ::testing::ValuesIn(kSequences), row_name);
 
+// Every function key of the Sun and SCO consoles, as their terminfo
+// entries number them: the Sun's kf1 to kf12 are CSI 224 z to CSI 235 z,
+// SCO's CSI M to CSI X, one a key in order.
+TEST(Decode, EveryFunctionKeyOfTheSunAndScoConsoles) {
+  for (int i = 0; i < 12; ++i) {
+    const std::string sun = "\x1b[" + std::to_string(224 + i) + "z";
+    const vt::KeyRead from_sun = vt::decode_key(sun, false, terminal(vt::kind_for("sun"), Glyphs::utf8), vt::CP437);
+    EXPECT_EQ(from_sun.key, TECLA_F1 + i) << "Sun F" << i + 1;
+    EXPECT_EQ(from_sun.used, sun.size());
+    const std::string sco = std::string("\x1b[") + static_cast<char>('M' + i);
+    const vt::KeyRead from_sco = vt::decode_key(sco, false, terminal(vt::kind_for("scoansi"), Glyphs::utf8), vt::CP437);
+    EXPECT_EQ(from_sco.key, TECLA_F1 + i) << "SCO F" << i + 1;
+    EXPECT_EQ(from_sco.used, sco.size());
+  }
+}
+
 // A sequence begun waits for its end until the terminal has been quiet;
 // then what came is one key, never its letters one by one.
 const KeyCase kCutShort[] = {
