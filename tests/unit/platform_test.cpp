@@ -18,6 +18,7 @@
 
 #include "backend.h"
 #include "output_calls.h"
+#include "posix/stdio_buffer.h"
 #include "plans/plans.h"
 
 namespace {
@@ -377,3 +378,47 @@ TEST(Platform, ThePauseReaderTakesEveryByteAsUnsigned) {
 }
 
 }  // namespace
+
+// What a stream's buffer holds that its descriptor no longer does, in
+// each state the C library leaves it: read ahead, put back by ungetc (the
+// byte read, or another, which glibc keeps in a backup area of its own),
+// all taken; and how far an output stream's buffer is written.
+TEST(StdioBuffer, SeesWhatTheBufferHolds) {
+  char text[] = "ab\n";
+  struct Case {
+    const char* name;
+    int reads;     // bytes taken with getc first
+    int put_back;  // then put back with ungetc (0: none), and taken again
+    bool holds;
+  } cases[] = {
+      {"read ahead", 1, 0, true},
+      {"the byte read put back and taken again", 1, 'a', true},
+      {"another byte put back and taken again", 1, 'z', true},
+      {"all taken", 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::FILE* f = fmemopen(text, 3, "r");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < c.reads; ++i) (void)std::getc(f);
+    if (c.put_back != 0) {
+      (void)std::ungetc(c.put_back, f);
+      (void)std::getc(f);
+    }
+    if (consola::stream_buffer_holds_bytes(f) != c.holds) ADD_FAILURE() << c.name;
+    (void)std::fclose(f);
+  }
+  std::FILE* w = std::tmpfile();
+  ASSERT_NE(w, nullptr);
+  (void)std::fputs("abc", w);
+  const consola::OutputMark mark = consola::stream_output_mark(w);
+  if (mark.base != nullptr) {
+    EXPECT_EQ(mark.end - mark.base, 3) << "three bytes written, none sent";
+  }
+  (void)std::fclose(w);
+  std::FILE* unbuffered = std::tmpfile();
+  ASSERT_NE(unbuffered, nullptr);
+  (void)std::setvbuf(unbuffered, nullptr, _IONBF, 0);
+  (void)std::fputs("abc", unbuffered);
+  EXPECT_EQ(consola::stream_output_mark(unbuffered).base, nullptr) << "no buffer to follow";
+  (void)std::fclose(unbuffered);
+}
