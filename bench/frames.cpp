@@ -11,7 +11,6 @@
 // run beside it.
 // The medians of RUNS runs; the writes counted by strace -c, where it is,
 // over a tenth of the frames.
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "pty_child.h"
 
 namespace {
 
@@ -38,20 +39,10 @@ struct Run {
 // Runs argv on an 80x24 pseudo-terminal, reading what it writes at `rate`
 // bytes a second at most (0: as fast as it can).
 Run run(const std::vector<std::string>& argv, double rate) {
-  winsize ws{};
-  ws.ws_col = 80;
-  ws.ws_row = 24;
-  int master = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    setenv("TERM", "xterm-256color", 1);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  const Child child = ::start(argv, 24);
+  const int master = child.master;
+  const pid_t pid = child.pid;
   Run r;
   char buffer[4096];
   for (;;) {

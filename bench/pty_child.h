@@ -1,5 +1,6 @@
-// A program started on a pseudo-terminal of 80x25 (TERM xterm-256color),
-// for the benchmarks that type at it and time what it answers.
+// A program started on a pseudo-terminal of 80 columns and 25 rows, or
+// `rows` (TERM xterm-256color), for the benchmarks that type at it and
+// time what it answers.
 #pragma once
 
 #include <pty.h>
@@ -14,11 +15,11 @@ struct Child {
   int master = -1;
 };
 
-inline Child start(const std::vector<std::string>& argv) {
+inline Child start(const std::vector<std::string>& argv, unsigned short rows = 25) {
   Child c;
   winsize ws{};
   ws.ws_col = 80;
-  ws.ws_row = 25;
+  ws.ws_row = rows;
   c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
   if (c.pid == 0) {
     std::vector<char*> args;

@@ -489,6 +489,17 @@ static int trozos(const char* how) {
 #endif
 
 #ifndef _WIN32
+/* Waits for the job: where a signal stopped it rather than it ending, says
+ * by which, and kills it. */
+static int stopped_not_ended(pid_t job, int* status) {
+  waitpid(job, status, WUNTRACED);
+  if (!WIFSTOPPED(*status)) return 0;
+  printf("detenido por la senal %d\n", WSTOPSIG(*status));
+  kill(job, SIGKILL);
+  waitpid(job, status, 0);
+  return 1;
+}
+
 static volatile sig_atomic_t told_to_end = 0;
 static void end_told(int signal) {
   (void)signal;
@@ -526,13 +537,7 @@ static int segundo_plano(const char* how) {
   kill(-job, SIGCONT);
   printf("en segundo plano\n");
   kill(job, strcmp(how, "matar") == 0 ? SIGTERM : SIGUSR1);
-  waitpid(job, &status, WUNTRACED);
-  if (WIFSTOPPED(status)) {
-    printf("detenido por la senal %d\n", WSTOPSIG(status));
-    kill(job, SIGKILL);
-    waitpid(job, &status, 0);
-    return 1;
-  }
+  if (stopped_not_ended(job, &status)) return 1;
   if (WIFSIGNALED(status)) printf("terminado por la senal %d\n", WTERMSIG(status));
   if (WIFEXITED(status)) printf("terminado con %d\n", WEXITSTATUS(status));
   return 0;
@@ -551,13 +556,7 @@ static int fondo(void) {
     return 0;
   }
   setpgid(job, job);
-  waitpid(job, &status, WUNTRACED);
-  if (WIFSTOPPED(status)) {
-    printf("detenido por la senal %d\n", WSTOPSIG(status));
-    kill(job, SIGKILL);
-    waitpid(job, &status, 0);
-    return 1;
-  }
+  if (stopped_not_ended(job, &status)) return 1;
   tcgetattr(0, &after);
   printf(same_modes(&before, &after) ? "terminado con los modos del programa\n" : "terminado con otros modos\n");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
