@@ -661,11 +661,21 @@ TEST(Keys, AskingWithTheKeyboardHeldTakesAtMostFourSystemCalls) {
 // ignored): tecla_pulsada says the end waits, tecla_leer gives it, and
 // the loop ends, rather than asking forever or spinning.
 TEST(Keys, AGameOnATerminalThatHangsUpSeesItsEnd) {
-  Pty pty({TECLAS_PROGRAM, "colgado"}, clear_key_options());
-  ASSERT_TRUE(pty.wait_shown("colgado"));
-  ASSERT_TRUE(library_holds(pty));
-  pty.hang_up();
-  EXPECT_EQ(pty.wait_exit(), 0);
+  // As Linux tells it (standard input no terminal once hung up), and as a
+  // system whose isatty still says it is one (a stand-in).
+  for (const bool still_a_terminal : {false, true}) {
+    SCOPED_TRACE(still_a_terminal ? "isatty still says a terminal" : "isatty says no terminal");
+    Options o = clear_key_options();
+    if (still_a_terminal) {
+      screen::use_stand_ins(o);
+      o.env.emplace_back("STAND_IN_STDIN_A_TERMINAL=1");
+    }
+    Pty pty({TECLAS_PROGRAM, "colgado"}, o);
+    ASSERT_TRUE(pty.wait_shown("colgado"));
+    ASSERT_TRUE(library_holds(pty));
+    pty.hang_up();
+    EXPECT_EQ(pty.wait_exit(), 0);
+  }
 }
 
 // From a file or a pipe, keys are its bytes, and its end is told at once:

@@ -19,6 +19,10 @@
 // Where STAND_IN_WRITE_MAX is set, each write to standard output takes at
 // most that many bytes, as a terminal with little room left does.
 //
+// Where STAND_IN_STDIN_A_TERMINAL is set, isatty says standard input is a
+// terminal even once it has hung up (as some systems' isatty does, where
+// Linux's says no).
+//
 // Where STAND_IN_HANDLER_LOG names a file, a newlocale made while SIGINT
 // is held off (as it is inside a SIGINT handler) is logged there, a line
 // "newlocale": a call that is not safe in a signal handler.
@@ -26,6 +30,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -128,4 +133,10 @@ extern "C" locale_t newlocale(int mask, const char* name, locale_t base) noexcep
     }
   }
   return real(mask, name, base);
+}
+
+extern "C" int isatty(int fd) noexcept {
+  if (fd == STDIN_FILENO && std::getenv("STAND_IN_STDIN_A_TERMINAL") != nullptr) return 1;  // NOLINT(concurrency-mt-unsafe)
+  termios t{};
+  return tcgetattr(fd, &t) == 0 ? 1 : 0;
 }
