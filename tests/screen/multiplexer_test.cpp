@@ -242,12 +242,21 @@ TEST_P(MultiplexerKeys, EachKeyReadsAsItsValue) {
   std::string pid;
   ASSERT_TRUE(screen::wait_until([&] { return !(pid = run(h.pid)).empty() && pid != "\n"; })) << "no program";
   pid.erase(pid.find_last_not_of('\n') + 1);
-  // The program's terminal, the multiplexer's window, as the program has it.
+  // The program's terminal, the multiplexer's window, as the program has
+  // it: once the window's process has it as its standard input (just
+  // forked, it may still have the server's /dev/null there).
   char tty[256] = {};
   const std::string fd0 = "/proc/" + pid + "/fd/0";
-  ASSERT_GT(readlink(fd0.c_str(), tty, sizeof tty - 1), 0) << fd0;
-  const int terminal = open(tty, O_RDONLY | O_NOCTTY);
-  ASSERT_GE(terminal, 0) << tty;
+  int terminal = -1;
+  ASSERT_TRUE(screen::wait_until([&] {
+    if (terminal >= 0) close(terminal);
+    terminal = -1;
+    const ssize_t n = readlink(fd0.c_str(), tty, sizeof tty - 1);
+    if (n <= 0) return false;
+    tty[n] = '\0';
+    terminal = open(tty, O_RDONLY | O_NOCTTY);
+    return terminal >= 0 && isatty(terminal) == 1;
+  })) << fd0 << " is " << tty;
   auto library_modes = [&] {
     termios t{};
     return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) == 0;
