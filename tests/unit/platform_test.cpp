@@ -411,6 +411,9 @@ TEST(StdioBuffer, SeesWhatTheBufferHolds) {
   ASSERT_NE(w, nullptr);
   (void)std::fputs("abc", w);
   const consola::OutputMark mark = consola::stream_output_mark(w);
+#if defined(__GLIBC__)
+  ASSERT_NE(mark.base, nullptr) << "glibc's buffer is shown";
+#endif
   if (mark.base != nullptr) {
     EXPECT_EQ(mark.end - mark.base, 3) << "three bytes written, none sent";
   }
