@@ -96,26 +96,16 @@ void decide() {
 }  // namespace
 
 bool output_gathered() { return gathering; }
+unsigned long frame() { return frames; }
+
 void write_directly(bool on) {
   direct = on ? 1 : 0;
   // A handler's bytes are shown at once, whatever frame is begun.
   if (on && frame_begun != 0) (void)write_all(vt::FRAME_END);
 }
-unsigned long frame() { return frames; }
 
 void flush_stdout() {
   if (!gathering) (void)std::fflush(stdout);
-}
-
-void gather_output(bool on) {
-  place.known = false;
-  if (!on) {
-    end_frame();
-    (void)std::fflush(stdout);
-  }
-  gather_wanted = on;
-  ++frames;
-  decide();
 }
 
 void send_all() {
@@ -123,10 +113,15 @@ void send_all() {
   end_frame();
   (void)std::fflush(stdout);
   place.mark = stream_output_mark(stdout);
-  if (!gather_wanted) return;
   ++frames;
-  decide();
+  if (gather_wanted || gathering) decide();
   if (!gathering) place.known = false;
+}
+
+void gather_output(bool on) {
+  gather_wanted = on;
+  place.known = false;
+  send_all();
 }
 
 bool cursor_is_at(int x, int y) {
