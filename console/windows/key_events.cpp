@@ -30,6 +30,9 @@ constexpr Named NAMED[] = {
     {0x2E, TECLA_SUPRIMIR},   // VK_DELETE
 };
 
+// VK_MENU: Alt.
+constexpr unsigned ALT = 0x12;
+
 // VK_F1 to VK_F12.
 constexpr unsigned F1 = 0x70;
 constexpr unsigned F12 = 0x7B;
@@ -66,16 +69,25 @@ bool is_keypad_digit(unsigned vk, bool enhanced) {
   return false;
 }
 
-int event_key(unsigned virtual_key, unsigned character, bool down, bool alt_digits) {
-  // Alt let go after digits on the keypad: the character they made.
-  if (!down) return virtual_key == ALT && character != 0 && alt_digits ? CHARACTER : NO_KEY;
-  for (const Named& n : NAMED) {
-    if (n.virtual_key == virtual_key) return n.key;
+int event_key(const InputEvent& e, bool* alt_digits) {
+  if (!e.is_key) return NO_KEY;
+  if (e.virtual_key == ALT) {
+    const bool spelt = !e.down && *alt_digits && e.character != 0;
+    *alt_digits = false;
+    return spelt ? CHARACTER : NO_KEY;
   }
-  if (virtual_key >= F1 && virtual_key <= F12) return TECLA_F1 + static_cast<int>(virtual_key - F1);
-  if (is_modifier(virtual_key)) return NO_KEY;
-  if (character != 0) return CHARACTER;
-  if (virtual_key == 0 || makes_characters(virtual_key)) return NO_KEY;
+  if (e.alt_held && is_keypad_digit(e.virtual_key, e.enhanced)) {
+    if (e.down) *alt_digits = true;
+    return NO_KEY;
+  }
+  if (!e.down) return NO_KEY;
+  for (const Named& n : NAMED) {
+    if (n.virtual_key == e.virtual_key) return n.key;
+  }
+  if (e.virtual_key >= F1 && e.virtual_key <= F12) return TECLA_F1 + static_cast<int>(e.virtual_key - F1);
+  if (is_modifier(e.virtual_key)) return NO_KEY;
+  if (e.character != 0) return CHARACTER;
+  if (e.virtual_key == 0 || makes_characters(e.virtual_key)) return NO_KEY;
   return TECLA_OTRA;  // F13 and up, Print, Pause, the Windows and Menu keys...
 }
 

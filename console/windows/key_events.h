@@ -11,20 +11,27 @@ namespace consola::win {
 // Besides a TECLA_ value of <consola/console.h> and NO_KEY (byte_key.h):
 constexpr int CHARACTER = -3;  // the character the event carries
 
-// A key event: its virtual-key code, the UTF-16 unit it made (0 for none),
-// whether the key went down (a release has down false), and whether
-// keypad digits were typed while Alt was held: only then does Alt's
-// release carry a character of its own (Alt and the digits of its code),
-// not the one the key before it already gave (Wine's window sends Alt+a's
-// a again with the release).
-int event_key(unsigned virtual_key, unsigned character, bool down, bool alt_digits);
+// An input event of the console, as its record holds it.
+struct InputEvent {
+  bool is_key;             // a key's event, not the mouse's, the focus's, the window's or a menu's
+  unsigned virtual_key;    // the key's fields, whatever the event: another
+  unsigned character;      // kind's record may hold anything there
+  bool down;               // the key went down, not up
+  bool alt_held = false;   // with Alt held (LEFT_ALT_PRESSED, RIGHT_ALT_PRESSED)
+  bool enhanced = false;   // an enhanced key (ENHANCED_KEY): off the keypad
+};
+
+// What an event gives. `alt_digits` carries from one event to the next
+// whether keypad digits have been typed since Alt went down: they spell a
+// character's code, given as the character with Alt's release, and are no
+// keys of their own (with Num Lock off, no Insert, End, Down...). Without
+// them Alt's release gives nothing: it carries the character of the key
+// before it again (Wine's window sends Alt+a's a again with the release).
+int event_key(const InputEvent& event, bool* alt_digits);
 
 // Whether a key is one of the keypad's digits: VK_NUMPAD0 to VK_NUMPAD9,
 // or, with Num Lock off, the keypad's own Insert, End, Down... (not the
 // enhanced keys of the same names).
 bool is_keypad_digit(unsigned virtual_key, bool enhanced);
-
-// VK_MENU: Alt.
-constexpr unsigned ALT = 0x12;
 
 }  // namespace consola::win

@@ -104,19 +104,16 @@ void push_character(wchar_t c) {
 bool alt_digits = false;
 
 void take_event(const INPUT_RECORD& record) {
-  if (record.EventType != KEY_EVENT) return;  // the mouse's, the focus's, the window's, a menu's
-  const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-  const bool down = k.bKeyDown != 0;
-  const bool alt_held = (k.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  if (down && k.wVirtualKeyCode == win::ALT) {
-    alt_digits = false;
-  } else if (down && alt_held && win::is_keypad_digit(k.wVirtualKeyCode, (k.dwControlKeyState & ENHANCED_KEY) != 0)) {
-    alt_digits = true;
-  }
-  const int key = win::event_key(k.wVirtualKeyCode, k.uChar.UnicodeChar, down, alt_digits);
-  if (!down && k.wVirtualKeyCode == win::ALT) alt_digits = false;
+  const KEY_EVENT_RECORD& k = record.Event.KeyEvent;  // what another kind's record holds there, read as a key's
+  const win::InputEvent event{record.EventType == KEY_EVENT,
+                              k.wVirtualKeyCode,
+                              k.uChar.UnicodeChar,
+                              k.bKeyDown != 0,
+                              (k.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0,
+                              (k.dwControlKeyState & ENHANCED_KEY) != 0};
+  const int key = win::event_key(event, &alt_digits);
   if (key == NO_KEY) return;
-  const unsigned repeats = k.bKeyDown != 0 && k.wRepeatCount > 1 ? k.wRepeatCount : 1;
+  const unsigned repeats = event.down && k.wRepeatCount > 1 ? k.wRepeatCount : 1;
   for (unsigned i = 0; i < repeats && queue.room() > 0; ++i) {
     if (key == win::CHARACTER) {
       push_character(k.uChar.UnicodeChar);
@@ -132,7 +129,8 @@ bool take_events(HANDLE in, bool wait) {
   INPUT_RECORD records[32];
   for (;;) {
     DWORD waiting = 0;
-    if (!wait && (!GetNumberOfConsoleInputEvents(in, &waiting) || waiting == 0)) return true;
+    if (!wait && !GetNumberOfConsoleInputEvents(in, &waiting)) return false;
+    if (!wait && waiting == 0) return true;
     if (queue.room() < 64) return true;  // the rest stay in the console for later
     DWORD got = 0;
     if (!ReadConsoleInputW(in, records, wait ? 1 : (waiting < 32 ? waiting : 32), &got)) return false;
@@ -186,8 +184,10 @@ int next_key() {
   return queue.count != 0 ? queue.pop() : TECLA_FIN_DE_ENTRADA;
 }
 
+// A console that can no longer be read is the end of input, which waits
+// for the next key call, as a stream's end does.
 bool key_waiting() {
-  if (queue.count == 0) take_events(reading, false);
+  if (queue.count == 0 && !take_events(reading, false)) return true;
   return queue.count != 0;
 }
 

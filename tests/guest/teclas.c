@@ -60,6 +60,9 @@
  *   teclas bucle     a game's loop: each key as it comes, "sin tecla" at the start and each
  *                    time none waits after a key, a short wait while none does, "fin" at q
  *                    or the end of input
+ *   teclas ilegible  (Windows) a game's loop on a console whose input can no longer be
+ *                    read: its standard input a console handle that gives no input events;
+ *                    whether a key waits, then the key read, then "fin"
  * (trabajo, fondo and obra on POSIX only: they are about a shell's jobs and
  * POSIX signals).
  */
@@ -73,6 +76,34 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+
+/* A control handler older than the library's, as a DLL's may be: Windows
+ * calls the newest first, so this one runs only where the library's goes
+ * on after giving the console back. In the modes that end at Ctrl+C it
+ * ends the program as Windows's own default handling does, with Ctrl+C's
+ * status, which Wine's does not give: the probe sees it was reached. */
+static volatile LONG ends_at_ctrl_c = 0;
+
+static BOOL WINAPI after_the_library(DWORD event) {
+  if (event == CTRL_C_EVENT && ends_at_ctrl_c) ExitProcess(STATUS_CONTROL_C_EXIT);
+  return FALSE;
+}
+
+__attribute__((constructor(101))) static void registered_before_the_library(void) {
+  SetConsoleCtrlHandler(after_the_library, TRUE);
+}
+
+static int ilegible(void) {
+  HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+  SetStdHandle(STD_INPUT_HANDLE, output);
+  printf("pulsada %d\n", tecla_pulsada());
+  printf("tecla %d\n", tecla_leer());
+  printf("fin\n");
+  return 0;
+}
 #endif
 
 static int leer(void) {
@@ -567,6 +598,9 @@ static int fondo(void) {
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   if (strcmp(mode, "marco") != 0) setvbuf(stdout, NULL, _IONBF, 0);
+#ifdef _WIN32
+  ends_at_ctrl_c = strcmp(mode, "esperar") == 0 || strcmp(mode, "numero") == 0 || strcmp(mode, "dibujo") == 0;
+#endif
   if (strcmp(mode, "leer") == 0) return leer();
   if (strcmp(mode, "menu") == 0) return menu();
   if (strcmp(mode, "esperar") == 0) return esperar();
@@ -581,6 +615,8 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "salir") == 0) return salir(argc > 2 ? argv[2] : "");
   if (strcmp(mode, "senales") == 0) return senales();
   if (strcmp(mode, "colgado") == 0) return colgado();
+#else
+  if (strcmp(mode, "ilegible") == 0) return ilegible();
 #endif
   if (strcmp(mode, "linea") == 0) return linea();
   if (strcmp(mode, "numero") == 0) return numero(argc > 2 ? argv[2] : "");

@@ -147,6 +147,7 @@ std::vector<Case> probe_cases() {
                            Case{kPseudoTerminal, "teclas", false, "linea"},
                            Case{kWindow, "teclas", false, "linea"},
                            Case{kPseudoTerminal, "teclas", false, "bucle"},
+                           Case{kPseudoTerminal, "teclas", false, "ilegible"},
                            Case{kWindow, "teclas", false, "ctrl_c"},
                            Case{kWindow, "teclas", false, "ctrl_c_linea"},
                            Case{kWindow, "teclas", false, "ctrl_c_dibujo"},

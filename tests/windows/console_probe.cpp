@@ -8,7 +8,8 @@
 // not; "bucle", a game's loop; "ctrl_c", Ctrl+C during a key call;
 // "ctrl_c_linea", Ctrl+C while scanf reads a line; "ctrl_c_dibujo", Ctrl+C
 // while a game's loop draws; "propio", Ctrl+C in a game that handles it
-// itself and goes on.)
+// itself and goes on; "ilegible", a game's loop on a console whose input
+// can no longer be read.)
 //
 // starts PROGRAM in this console (caretshow, loadbar, or else a program of
 // one's own built against the development zip), finds each of caretshow's pauses by its
@@ -490,6 +491,12 @@ void teclas(HANDLE process, int cols, DWORD input_mode_before) {
       {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event(VK_NUMPAD1, 0, true, 1, LEFT_ALT_PRESSED),
         key_event(VK_NUMPAD1, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_MENU, L'\u00f1', false)},
        output_keys(L'\u00f1')},  // Alt with digits on the keypad
+      {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event(VK_INSERT, 0, true, 1, LEFT_ALT_PRESSED),
+        key_event(VK_INSERT, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_DOWN, 0, true, 1, LEFT_ALT_PRESSED),
+        key_event(VK_DOWN, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_LEFT, 0, true, 1, LEFT_ALT_PRESSED),
+        key_event(VK_LEFT, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_END, 0, true, 1, LEFT_ALT_PRESSED),
+        key_event(VK_END, 0, false, 1, LEFT_ALT_PRESSED), key_event(VK_MENU, L'\u00f1', false)},
+       output_keys(L'\u00f1')},  // Alt+0241 with Num Lock off: the keypad's Insert, Down, Left and End
       {{key_event('E', L'\u20ac', true, 1, LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED)},
        output_keys(L'\u20ac')},  // AltGr+E: the euro sign, which 437 and 850 have no byte for
       {{key_event(VK_MENU, 0, true, 1, LEFT_ALT_PRESSED), key_event('A', L'a', true, 1, LEFT_ALT_PRESSED),
@@ -591,12 +598,14 @@ bool ctrl_c(HANDLE process, DWORD input_mode_before, const CONSOLE_CURSOR_INFO& 
     fail("the program did not end at Ctrl+C");
     return false;
   }
+  // Ctrl+C's status, from the default handling on Windows, and under Wine
+  // (whose default gives 0) from the program's handler older than the
+  // library's: either way, the library's handler went on.
   DWORD status = 0;
   GetExitCodeProcess(process, &status);
-  // Wine's default handler ends the program with 0.
-  const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-  if (status != STATUS_CONTROL_C_EXIT && !(wine && status == 0)) {
-    fail("exit status " + std::to_string(status) + ", not Ctrl+C's");
+  if (status != STATUS_CONTROL_C_EXIT) {
+    fail("exit status " + std::to_string(status) + ", not Ctrl+C's; row 1 reads \"" +
+         narrow(read_buffer().text(0, 1, 40)) + "\"");
   }
   expect_console_as_at_start(cursor_before, title_before, output_code_page, input_code_page, "Serpiente");
   DWORD mode = 0;
@@ -630,6 +639,13 @@ void propio(HANDLE process) {
   if (console_title() != "Serpiente") fail("the title is \"" + console_title() + "\", not the program's");
   type(L"x");
   (void)ended(process, "the program did not end at its key");
+}
+
+// A game's loop on a console whose input can no longer be read
+// (tests/guest/teclas.c, ilegible): a key waits, and it is the end.
+void ilegible(HANDLE process, int cols) {
+  if (!ended(process, "the program did not end; row 0 reads \"" + narrow(read_buffer().text(0, 0, cols)) + "\"")) return;
+  expect_rows(read_buffer(), cols, {"pulsada 1", "tecla " + std::to_string(TECLA_FIN_DE_ENTRADA), "fin"});
 }
 
 // The game (examples/serpiente.c): its frame around the window but its
@@ -705,6 +721,12 @@ int main(int argc, char** argv) {
   info = screen_info();  // the size the console took
   size = info.dwSize;
 
+  if (std::string(argv[1]).find("guest") != std::string::npos) {
+    // A console whose input code page is not its output's: each is given
+    // back as it was.
+    SetConsoleCP(GetConsoleOutputCP() == 850 ? 437 : 850);
+    if (GetConsoleCP() == GetConsoleOutputCP()) fail("the input code page is the output's: the two are not set apart");
+  }
   const CONSOLE_CURSOR_INFO cursor_before = cursor_info();
   const std::string title_before = console_title();
   const UINT output_code_page_before = GetConsoleOutputCP();
@@ -723,8 +745,9 @@ int main(int argc, char** argv) {
   }
   DWORD input_mode = 0;
   const bool teclas_linea = program.find("teclas") != std::string::npos && variant == "linea";
-  if (teclas_linea) {
-    command += " linea";
+  const bool teclas_ilegible = program.find("teclas") != std::string::npos && variant == "ilegible";
+  if (teclas_linea || teclas_ilegible) {
+    command += " " + variant;
   } else if (program.find("teclas") != std::string::npos) {
     // A console that passes VT input, as a program may leave it; with
     // "65001", one whose output code page is UTF-8 and its input's not.
@@ -756,6 +779,8 @@ int main(int argc, char** argv) {
     loadbar(child.hProcess, size.X, size.Y);
   } else if (teclas_linea) {
     linea(child.hProcess, size.X);
+  } else if (teclas_ilegible) {
+    ilegible(child.hProcess, size.X);
   } else if (program.find("teclas") != std::string::npos && variant == "bucle") {
     bucle(child.hProcess, size.X, input_mode);
   } else if (program.find("teclas") != std::string::npos && variant == "propio") {
