@@ -715,14 +715,17 @@ TEST_P(KeysFromAPipe, AreItsBytesThenItsEnd) {
 // now, so the keys come as they are written (each of a write read at once,
 // though the C library read them ahead together), and an empty pipe never
 // stops the loop.
+//
+// Under Wine the pipe is one made inside it, between Windows programs, by
+// a relay (tests/windows/pipe_relay.cpp): Wine cannot look into one made
+// outside it (PeekNamedPipe fails with ERROR_NOT_SUPPORTED).
 TEST_P(KeysFromAPipe, HeldOpenGiveEachKeyAsItComesAndNeverBlock) {
   const programs::Build& b = GetParam();
+  std::vector<std::string> argv = {TECLAS_PROGRAM, "bucle"};
   if (b.is_wine()) {
-    GTEST_SKIP() << "Wine cannot look into a pipe made outside it (PeekNamedPipe fails with ERROR_NOT_SUPPORTED), "
-                    "so a program there cannot tell an empty pipe from a byte waiting";
+    argv = b.argv("pipe_relay");
+    argv.insert(argv.end(), {"Z:" + b.dir + "/teclas.exe", "bucle"});
   }
-  std::vector<std::string> argv = b.is_wine() ? b.argv("teclas") : std::vector<std::string>{TECLAS_PROGRAM};
-  argv.emplace_back("bucle");
   screen::Options o = b.options(80, 25);
   if (!b.is_wine()) o.before.clear();
   o.input = "";
