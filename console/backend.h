@@ -116,36 +116,34 @@ void gather_output(bool on);
 // before it waits, reads or frees the keyboard.
 void send_all();
 
-// Around a wait (delay, consola_esperar): true as it begins, false as it
-// ends. Who holds the keyboard then is key_calls.cpp's rule, written there.
-void keys_in_wait(bool waiting);
-// Gives the program's mode back where the key calls hold the key mode
-// (teclado_liberar, consola_restablecer).
-void keys_given_back();
+// The key source: standard input as the key calls read it
+// (key_calls.cpp, where the rule of who holds the keyboard is written).
+namespace keyboard {
 
-// The key source: standard input as the key calls read it. Every key
-// call asks from_console first; the calls after it read from what it found.
-namespace keys {
-
-// Tells whether standard input is the console the keys are typed at;
-// otherwise it is a file or a pipe, whose bytes are the keys, read through
-// crt::standard_input().
-bool from_console();
+// Where one key call's keys come from, as found at its start: every key
+// call begins with find_source and hands what it found to the calls
+// after it.
+struct Source {
+  bool console;  // the console the keys are typed at; otherwise a file or a pipe, whose
+                 // bytes are the keys, read through crt::standard_input()
+  void* input;   // the backend's own: on Windows, the console's input handle
+};
+Source find_source();
 // Switches the console to the mode a key read needs (no echo, no line
 // editing, each key as it comes; VT input off) until leave_key_mode:
 // true where it is in force. Until then, an exit, a signal's end or a
 // stop gives the program's mode back too, and a signal's end or a stop
 // the console's cursor, colours and title.
-bool enter_key_mode();
+bool enter_key_mode(Source console);
 // Gives the program's mode back, taking first what was typed meanwhile
 // where the program's mode would echo it.
 void leave_key_mode();
 // Waits for the next key and gives it; TECLA_FIN_DE_ENTRADA once the
 // console has gone.
-int next_key();
+int next_key(Source console);
 // Tells, without waiting, whether a key, or the console's end, waits; a
 // report that gives no key (a focus or mouse report) is none.
-bool key_waiting();
+bool key_waiting(Source console);
 // Tells whether a byte, or the end, waits in standard input's file or
 // pipe, or in the C library's buffer of it.
 bool stream_byte_waiting();
@@ -155,7 +153,7 @@ bool stream_byte_waiting();
 void echo_off();
 void echo_back();
 
-}  // namespace keys
+}  // namespace keyboard
 
 // The C runtime's services that the helpers and the programs write and
 // wait with, as each backend provides them. Each write is at the console

@@ -1,6 +1,7 @@
 #include <consola/console.h>
 
 #include "backend.h"
+#include "key_calls.h"
 #include "ticks.h"
 
 using namespace consola;

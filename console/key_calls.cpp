@@ -1,4 +1,5 @@
-// The key calls, written once over the key source (backend.h): from a file
+// The key calls, written once over the key source (backend.h's keyboard):
+// from a file
 // or a pipe, the bytes of the C runtime's stdin, so that no byte is taken
 // from a scanf before or after; at the console, each read in the key mode.
 //
@@ -26,6 +27,7 @@
 
 #include "backend.h"
 #include "byte_key.h"
+#include "key_calls.h"
 
 namespace consola {
 
@@ -33,9 +35,9 @@ namespace {
 
 bool key_mode = false;  // the library's, held from one call to the next
 
-void hold_key_mode() {
+void hold_key_mode(keyboard::Source console) {
   if (key_mode) return;
-  key_mode = keys::enter_key_mode();
+  key_mode = keyboard::enter_key_mode(console);
   gather_output(key_mode);
 }
 
@@ -44,16 +46,16 @@ void hold_key_mode() {
 void keys_given_back() {
   if (!key_mode) return;
   gather_output(false);
-  keys::leave_key_mode();
+  keyboard::leave_key_mode();
   key_mode = false;
 }
 
 void keys_in_wait(bool waiting) {
   if (key_mode) return;  // the library's: it stays so
   if (waiting) {
-    keys::echo_off();
+    keyboard::echo_off();
   } else {
-    keys::echo_back();
+    keyboard::echo_back();
   }
 }
 
@@ -63,19 +65,21 @@ using namespace consola;
 
 extern "C" int tecla_leer(void) {
   send_all();  // what the program drew, on the screen
-  if (!keys::from_console()) return stream_key(std::getc(crt::standard_input()));
+  const keyboard::Source source = keyboard::find_source();
+  if (!source.console) return stream_key(std::getc(crt::standard_input()));
   const bool found = key_mode;
-  hold_key_mode();
-  const int key = keys::next_key();
+  hold_key_mode(source);
+  const int key = keyboard::next_key(source);
   if (!found) keys_given_back();
   return key;
 }
 
 extern "C" int tecla_pulsada(void) {
   send_all();  // what the program drew, on the screen
-  if (!keys::from_console()) return keys::stream_byte_waiting() ? 1 : 0;
-  hold_key_mode();
-  return keys::key_waiting() ? 1 : 0;
+  const keyboard::Source source = keyboard::find_source();
+  if (!source.console) return keyboard::stream_byte_waiting() ? 1 : 0;
+  hold_key_mode(source);
+  return keyboard::key_waiting(source) ? 1 : 0;
 }
 
 extern "C" void teclado_liberar(void) {

@@ -1,6 +1,7 @@
 #include <consola/console.h>
 
 #include "backend.h"
+#include "key_calls.h"
 
 using namespace consola;  // the console's services, by their Windows names
 

@@ -28,7 +28,7 @@
 #include "backend.h"
 #include "byte_key.h"
 #include "give_back.h"
-#include "keys.h"
+#include "key_decoder.h"
 #include "stdio_buffer.h"
 #include "terminal.h"
 #include "text.h"
@@ -149,17 +149,17 @@ int terminal_key() {
 
 }  // namespace
 
-namespace keys {
+namespace keyboard {
 
-bool from_console() { return isatty(STDIN_FILENO) == 1; }
+Source find_source() { return Source{isatty(STDIN_FILENO) == 1, nullptr}; }
 
-bool enter_key_mode() { return enter_library_mode(true); }
+bool enter_key_mode(Source) { return enter_library_mode(true); }
 
 void leave_key_mode() { leave_library_mode(); }
 
-int next_key() { return terminal_key(); }
+int next_key(Source) { return terminal_key(); }
 
-bool key_waiting() {
+bool key_waiting(Source) {
   // What is pending first, then what the terminal holds now. A key waits
   // only where the next tecla_leer gives it at once: a sequence still
   // coming (its bytes may arrive in two reads) may yet turn out to be a
@@ -191,6 +191,6 @@ void echo_back() {
   if (give_back::modes_taken()) leave_library_mode();
 }
 
-}  // namespace keys
+}  // namespace keyboard
 
 }  // namespace consola

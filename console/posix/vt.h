@@ -67,7 +67,7 @@ enum class GlyphRule {
 
 // The keys a kind of terminal sends of its own, beyond the CSI and SS3
 // grammar that every kind shares: their sequences are the decoder's
-// (keys.cpp).
+// (key_decoder.cpp).
 enum class OwnKeys {
   no_keys,
   rxvt_keys,  // its Shift and Ctrl arrows (it is xterm-compatible by TERM)

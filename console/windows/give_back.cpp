@@ -96,7 +96,11 @@ void at_exit() { input_given_back(); }
 
 }  // namespace
 
-void at_load() {
+namespace {
+
+// As the library loads, before main, before any of the program's handlers
+// can be registered.
+__attribute__((constructor)) void at_load() {
   InitializeCriticalSection(&way);
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -113,6 +117,8 @@ void at_load() {
   input_code_page_at_start = GetConsoleCP();
   SetConsoleCtrlHandler(on_control, TRUE);
 }
+
+}  // namespace
 
 void enter() { EnterCriticalSection(&way); }
 void leave() { LeaveCriticalSection(&way); }

@@ -1,15 +1,13 @@
 // What the program changed in the console, how each change is undone,
-// and every way out that undoes it (give_back.cpp). For this folder only.
+// and every way out that undoes it (give_back.cpp): the console's state
+// noted and the control handler registered as the library loads, before
+// main. For this folder only.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace consola::give_back {
-
-// As the library loads, before main: the console's state noted, and the
-// control handler registered, before any of the program's can be.
-void at_load();
 
 // Around each of the library's console requests and writes: one at a
 // time with the give-back, which waits for the one in flight and lets

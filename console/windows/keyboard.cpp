@@ -30,7 +30,7 @@
 #include "backend.h"
 #include "byte_key.h"
 #include "give_back.h"
-#include "key_events.h"
+#include "key_decoder.h"
 
 namespace consola {
 
@@ -162,32 +162,29 @@ bool stream_waiting() {
   return available > 0;
 }
 
-// The console's input handle for the key call under way.
-HANDLE reading = nullptr;
-
 }  // namespace
 
-namespace keys {
+namespace keyboard {
 
-bool from_console() {
-  reading = console_input();
-  return reading != nullptr;
+Source find_source() {
+  HANDLE in = console_input();
+  return Source{in != nullptr, in};
 }
 
-bool enter_key_mode() { return give_back::take_input(reading); }
+bool enter_key_mode(Source console) { return give_back::take_input(console.input); }
 
 void leave_key_mode() { release_input(); }
 
-int next_key() {
+int next_key(Source console) {
   bool readable = true;
-  while (readable && queue.count == 0) readable = take_events(reading, true);
+  while (readable && queue.count == 0) readable = take_events(console.input, true);
   return queue.count != 0 ? queue.pop() : TECLA_FIN_DE_ENTRADA;
 }
 
 // A console that can no longer be read is the end of input, which waits
 // for the next key call, as a stream's end does.
-bool key_waiting() {
-  if (queue.count == 0 && !take_events(reading, false)) return true;
+bool key_waiting(Source console) {
+  if (queue.count == 0 && !take_events(console.input, false)) return true;
   return queue.count != 0;
 }
 
@@ -198,6 +195,6 @@ bool stream_byte_waiting() { return stream_waiting(); }
 void echo_off() {}
 void echo_back() {}
 
-}  // namespace keys
+}  // namespace keyboard
 
 }  // namespace consola

@@ -104,13 +104,13 @@ void flush_stdout() { fake::stdout_sent = true; }
 void gather_output(bool) {}
 void send_all() { fake::stdout_sent = true; }
 
-namespace keys {
+namespace keyboard {
 
 using fake::key_source;
 
-bool from_console() { return key_source.console; }
+Source find_source() { return Source{key_source.console, nullptr}; }
 
-bool enter_key_mode() {
+bool enter_key_mode(Source) {
   key_source.log += 'E';
   if (!key_source.switchable) return false;
   key_source.key_mode = true;
@@ -122,7 +122,7 @@ void leave_key_mode() {
   key_source.key_mode = false;
 }
 
-int next_key() {
+int next_key(Source) {
   key_source.log += 'N';
   key_source.read_in_key_mode = key_source.read_in_key_mode && key_source.key_mode;
   if (key_source.keys.empty()) return TECLA_FIN_DE_ENTRADA;
@@ -131,7 +131,7 @@ int next_key() {
   return key;
 }
 
-bool key_waiting() {
+bool key_waiting(Source) {
   key_source.log += 'K';
   key_source.read_in_key_mode = key_source.read_in_key_mode && key_source.key_mode;
   return !key_source.keys.empty();
@@ -146,7 +146,7 @@ void echo_off() { key_source.log += 'B'; }
 
 void echo_back() { key_source.log += 'W'; }
 
-}  // namespace keys
+}  // namespace keyboard
 
 std::FILE* crt::standard_input() { return fake::key_source.stream != nullptr ? fake::key_source.stream : stdin; }
 

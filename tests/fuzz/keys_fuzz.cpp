@@ -11,7 +11,7 @@
 
 #include <consola/console.h>
 
-#include "posix/keys.h"
+#include "posix/key_decoder.h"
 #include "posix/text.h"
 
 namespace vt = consola::vt;

@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "key_decoder.h"
 
 #include <algorithm>
 #include <span>

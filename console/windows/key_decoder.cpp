@@ -1,4 +1,4 @@
-#include "key_events.h"
+#include "key_decoder.h"
 
 #include <consola/console.h>
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "posix/keys.h"
+#include "posix/key_decoder.h"
 #include "terminal_bytes.h"
 
 namespace {

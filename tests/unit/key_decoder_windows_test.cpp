@@ -8,7 +8,7 @@
 
 #include <consola/console.h>
 
-#include "windows/key_events.h"
+#include "windows/key_decoder.h"
 
 namespace win = consola::win;
 using consola::NO_KEY;

@@ -1,0 +1,115 @@
+// The C runtime's services on Windows: the library's output calls, to the
+// console through the writer and to a file or a pipe through msvcrt; the
+// clock and the sleep, on the performance counter; and standard input, as
+// the pause reader reads it. The formatting is msvcrt's; files and pipes
+// get the C runtime's bytes. vprintf is msvcrt's by its symbol (MinGW's C++
+// headers put a printf of their own in its place).
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "backend.h"
+#include "scan.h"
+#include "terminal.h"
+#include "writer.h"
+
+#define CONSOLA_TEXT(x) #x
+#define CONSOLA_SYMBOL(prefix, name) CONSOLA_TEXT(prefix) name
+extern "C" int msvcrt_vprintf(const char* format, va_list args) __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "vprintf"));
+extern "C" int msvcrt_vsnprintf(char* buffer, std::size_t count, const char* format, va_list args)
+    __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "_vsnprintf"));
+extern "C" int msvcrt_vscprintf(const char* format, va_list args) __asm__(CONSOLA_SYMBOL(__USER_LABEL_PREFIX__, "_vscprintf"));
+
+namespace consola::crt {
+
+int puts(const char* text) {
+  if (HANDLE console = console_output()) {
+    write_console(console, text, std::strlen(text));
+    write_console(console, "\n", 1);
+    return 0;
+  }
+  int result = std::puts(text);
+  (void)std::fflush(standard_output());
+  return result;
+}
+
+// To a console, formatted by msvcrt into a buffer of fixed size; only text
+// longer than it takes memory from the heap, and when there is none, what
+// fits goes out.
+int vprintf(const char* format, va_list args) {
+  HANDLE console = console_output();
+  if (console == nullptr) {
+    int result = msvcrt_vprintf(format, args);
+    (void)std::fflush(standard_output());
+    return result;
+  }
+  char fixed[4096];
+  va_list count_args;
+  va_list again;
+  va_copy(count_args, args);
+  va_copy(again, args);
+  int length = msvcrt_vsnprintf(fixed, sizeof fixed, format, args);  // -1 where it does not fit
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof fixed) {
+    length = msvcrt_vscprintf(format, count_args);
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): may fail, unlike new
+    char* whole = length < 0 ? nullptr : static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (whole != nullptr) {
+      (void)msvcrt_vsnprintf(whole, static_cast<std::size_t>(length) + 1, format, again);
+      write_console(console, whole, static_cast<std::size_t>(length));
+      std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
+    } else if (length >= 0) {
+      write_console(console, fixed, sizeof fixed - 1);
+    }
+  } else {
+    write_console(console, fixed, static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  va_end(count_args);
+  return length;
+}
+
+int putchar(int byte) {
+  const char c = static_cast<char>(byte);
+  if (HANDLE console = console_output()) {
+    write_console(console, &c, 1);
+    return static_cast<unsigned char>(c);
+  }
+  int result = std::putchar(byte);
+  (void)std::fflush(standard_output());
+  return result;
+}
+
+std::clock_t clock() { return std::clock(); }
+
+// In double: exact to the millisecond for years of ticks, no product
+// overflows, and no 64-bit division helper is needed on 32-bit Windows.
+long milliseconds() {
+  return static_cast<long>(static_cast<double>(ticks_since_start()) * 1000.0 /
+                           static_cast<double>(ticks_per_second()));
+}
+
+// Sleep, until the performance counter says: Sleep may end up to a tick
+// of the system's timer early.
+void sleep(int ms) {
+  const long long frequency = ticks_per_second();
+  const long long end = ticks_since_start() + static_cast<long long>(ms) * frequency / 1000 + 1;
+  for (long long now = ticks_since_start(); now < end; now = ticks_since_start()) {
+    const long long left_ms = (end - now) * 1000 / frequency;
+    Sleep(static_cast<DWORD>(left_ms > 0 ? left_ms : 0));
+  }
+}
+
+int scan_int(int* value) {
+  ByteSource in{
+      [](void*) { return std::getchar(); },
+      [](int byte, void*) { (void)std::ungetc(byte, standard_input()); },
+      nullptr,
+  };
+  return scan_decimal(in, value);
+}
+
+}  // namespace consola::crt
