@@ -12,6 +12,7 @@
 #include "backend.h"
 #include "give_back.h"
 #include "terminal.h"
+#include "writer.h"
 
 namespace consola {
 

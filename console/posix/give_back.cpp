@@ -31,6 +31,7 @@
 #include <iterator>
 
 #include "terminal.h"
+#include "writer.h"
 
 namespace consola::give_back {
 

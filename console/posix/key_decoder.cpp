@@ -6,19 +6,12 @@
 #include <consola/console.h>
 
 #include "byte_key.h"
-#include "text.h"
 
 namespace consola::vt {
 
 namespace {
 
 constexpr char ESC = '\x1b';
-
-// Whether `s` begins with `start` (string_view's substr throws, and the
-// library needs no C++ runtime).
-bool begins(std::string_view s, std::string_view start) {
-  return s.size() >= start.size() && std::equal(start.begin(), start.end(), s.begin());
-}
 
 // CSI n ~  (and rxvt's $, ^ and @ for Shift, Ctrl and both): the key by n.
 int tilde_key(int n) {

@@ -1,7 +1,7 @@
 // Keys as a terminal sends them, decoded by a pure function of the bytes
 // and of whether the terminal has been quiet since the last of them, so
 // that it is tested as a table. Each kind of terminal's own sequences are
-// a column of the terminal table (vt.cpp); the CSI and SS3 grammar that
+// a column of the terminal table (kinds.cpp); the CSI and SS3 grammar that
 // xterm, rxvt, tmux, screen and the Linux console share is here.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "byte_key.h"
-#include "vt.h"
+#include "kinds.h"
 
 namespace consola::vt {
 

@@ -31,7 +31,6 @@
 #include "key_decoder.h"
 #include "stdio_buffer.h"
 #include "terminal.h"
-#include "text.h"
 
 namespace consola {
 

@@ -14,6 +14,7 @@
 #include "backend.h"
 #include "scan.h"
 #include "terminal.h"
+#include "writer.h"
 
 namespace consola {
 

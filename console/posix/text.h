@@ -1,6 +1,7 @@
-// Text as it reaches the terminal: the output code pages 437 and 850, UTF-8,
-// and the glyphs each kind of terminal can show for the characters beyond
-// ASCII. Pure, as vt.h's builders are.
+// Text as it reaches the terminal: the program's bytes, read in the output
+// code page (charset.h), as the glyphs its kind of terminal can show for
+// the characters beyond ASCII (kinds.h), the line set's and the reverse
+// video's among them (vt.h). Pure, as the builders below it are.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +10,6 @@
 #include "vt.h"
 
 namespace consola::vt {
-
-// The console's output code pages: how the bytes of text above 127 are read.
-constexpr unsigned CP437 = 437;     // the default: caretshow's and loadbar's bytes
-constexpr unsigned CP850 = 850;     // Western Windows consoles' own, Spain's among them
-constexpr unsigned CP_UTF8 = 65001; // text is UTF-8
-bool code_page_known(unsigned code_page);
-// The character a byte above 127 stands for in code page 437 or 850.
-char32_t character(unsigned char byte, unsigned code_page);
-
-// How a terminal of `kind` shows characters beyond ASCII in `codeset`, or
-// a file or a pipe, which keeps the bytes as written.
-Glyphs glyphs_for(bool is_terminal, const Kind& kind, std::string_view codeset);
 
 // No attribute has been applied yet: the terminal's own pen.
 constexpr int NO_PEN = -1;
@@ -42,27 +31,5 @@ std::size_t build_text(std::string_view bytes, const Output& to, TextState& stat
 // under the old one is cut short there, and shows as one ?, as a character
 // cut short by other text does.
 Bytes change_code_page(unsigned code_page, TextState& state);
-
-// The pieces a title is made of, as text's characters are.
-void append_utf8(Bytes& out, char32_t cp);
-// The next character of UTF-8 text, from `at` on, which it passes; ? for
-// a byte that starts none or a character cut short.
-char32_t next_utf8(std::string_view text, std::size_t& at);
-
-// How many bytes follow a UTF-8 lead byte: 1 to 3; 0 for ASCII; -1 for a
-// byte that leads none.
-constexpr int utf8_continuations(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  return (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-}
-
-// Whether glyphs are a Latin set's (ISO-8859-1 or -15).
-constexpr bool is_latin(Glyphs glyphs) { return glyphs == Glyphs::latin1 || glyphs == Glyphs::latin9; }
-// The byte a Latin character set has for a character beyond ASCII, or 0
-// (and 0 for any other glyphs); and the character a byte of it is.
-unsigned char latin_byte(char32_t c, Glyphs set);
-char32_t latin_character(unsigned char byte, Glyphs set);
-// The byte of code page 437 or 850 that shows `c`, or -1 where it has none.
-int code_page_byte(char32_t c, unsigned code_page);
 
 }  // namespace consola::vt

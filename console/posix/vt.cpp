@@ -3,10 +3,8 @@
 #include <consola/console.h>
 
 #include <cstdlib>
-#include <iterator>
 
 #include "sequences.h"
-#include "text.h"
 
 namespace consola::vt {
 
@@ -28,47 +26,6 @@ constexpr ConsoleCursor CONSOLE_CURSORS[] = {
 
 // SGR parameters: 1 bold, 30-37 / 40-47 colours, 90-97 / 100-107 bright ones.
 constexpr int BOLD = 1;
-
-// The kinds of terminal, a row each, in the order docs/terminals.md has
-// them. The first is the default: xterm, tmux, libvterm, rxvt, VTE, and
-// any TERM not named below. The last takes no requests: a file, a pipe, a
-// terminal that says it is dumb, or one that does not say what it is.
-using enum CursorSize;
-using enum Colours;
-using enum LineSet;
-using enum GlyphRule;
-using enum OwnKeys;
-constexpr bool on = true;
-constexpr bool off = false;
-constexpr Kind KINDS[] = {
-    // ED in colour: xterm, tmux, libvterm and the Linux console erase in
-    // the current background; GNU screen (unless told defbce on) and
-    // Emacs in their own; the monochrome kinds have no background to keep.
-    // Whole frames: the terminals whose own documents list synchronized
-    // output (DEC private mode 2026) and whose TERM says which they are;
-    // no other is sent it, nor asked (a reply would land on standard input).
-    //  name                TERM starts with  requests  cursor size   hide  title stack screen  colours     lines  SGR 27  ED in colour  whole  glyphs      own keys
-    {"xterm-compatible",   "",             on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       rxvt_keys},
-    // xterm-compatible, and each shows a frame whole: kitty (0.21 on),
-    // foot (1.6 on), WezTerm, Alacritty (0.13 on) and contour.
-    {"kitty",              "xterm-kitty",  on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
-    {"foot",               "foot",         on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
-    {"WezTerm",            "wezterm",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
-    {"Alacritty",          "alacritty",    on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
-    {"contour",            "contour",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  on,  codeset,       rxvt_keys},
-    // The Sun and SCO consoles: what an xterm-compatible one is sent, and
-    // keys of their own.
-    {"Sun console",        "sun",          on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       sun_keys},
-    {"SCO console",        "scoansi",      on,  shape,        on,  on,  on,  off, sixteen,    g0,    on,  on,  off, codeset,       sco_keys},
-    {"GNU screen",         "screen",       on,  shape,        on,  on,  off, on,  sixteen,    g0,    on,  off, off, codeset,       no_keys},
-    {"Linux console",      "linux",        on,  console_size, on,  off, off, off, eight,      g1,    on,  on,  off, own_line_set,  no_keys},
-    {"Emacs terminal",     "eterm",        on,  none,         off, off, off, off, sixteen,    ascii, on,  off, off, codeset,       no_keys},
-    {"VT220",              "vt220",        on,  none,         on,  off, off, off, monochrome, g0,    on,  on,  off, codeset,       no_keys},
-    // A VT100 knows SGR 0, 1, 4, 5 and 7 only.
-    {"VT100",              "vt100 vt102",  on,  none,         off, off, off, off, monochrome, g0,    off, on,  off, codeset,       no_keys},
-    {"no control sequences", "dumb",       off, none,         off, off, off, off, not_sent,   ascii, off, on,  off, utf8_or_bytes, no_keys},
-};
-constexpr const Kind& NO_SEQUENCES = KINDS[std::size(KINDS) - 1];
 
 // Console colour bits are blue 1, green 2, red 4; the terminal's are red 1,
 // green 2, blue 4.
@@ -106,10 +63,6 @@ void append_title_text(Bytes& out, std::string_view text, const Output& to, unsi
   }
 }
 
-// The first `n` characters of `s`, or all of it: string_view's own substr
-// throws, and the library needs no C++ runtime.
-std::string_view head(std::string_view s, std::size_t n) { return {s.data(), n < s.size() ? n : s.size()}; }
-
 }  // namespace
 
 // CSI 0 ; fg ; bg m  plain text in exactly these two colours (SGR); where
@@ -143,51 +96,11 @@ void append_attribute(Bytes& out, std::uint16_t attr, const Kind& kind) {
   out.append('m');
 }
 
-const Kind& kind_for(std::string_view term) {
-  if (term.empty()) return NO_SEQUENCES;
-  for (const Kind& k : KINDS) {
-    for (std::string_view prefixes = k.terms; !prefixes.empty();) {
-      const std::size_t space = prefixes.find(' ');
-      const std::string_view prefix = head(prefixes, space);
-      prefixes.remove_prefix(space == std::string_view::npos ? prefixes.size() : space + 1);
-      if (!prefix.empty() && head(term, prefix.size()) == prefix) return k;
-    }
-  }
-  return KINDS[0];
-}
-
-Output output_for(bool is_terminal, const char* term, std::string_view codeset) {
-  const Kind& kind = is_terminal && term != nullptr ? kind_for(term) : NO_SEQUENCES;
-  return Output{&kind, is_terminal, !is_terminal, glyphs_for(is_terminal, kind, codeset)};
-}
-
-std::string_view codeset_named(const char* lc_all, const char* lc_ctype, const char* lang) {
-  for (const char* name : {lc_all, lc_ctype, lang}) {
-    if (name == nullptr || *name == '\0') continue;
-    std::string_view n(name);
-    const std::size_t dot = n.find('.');
-    if (dot == std::string_view::npos) return {};
-    n.remove_prefix(dot + 1);
-    return head(n, n.find('@'));
-  }
-  return {};
-}
-
 bool cell_fits(int x, int y, Size screen) {
   if (x < 0 || y < 0) return false;
   if (screen.cols > 0 && x >= screen.cols) return false;
   if (screen.rows > 0 && y >= screen.rows) return false;
   return true;
-}
-
-void Bytes::append_number(unsigned n) {
-  char digits[10];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count > 0) append(digits[--count]);
 }
 
 // CSI row ; col H  move the cursor (CUP), counted from 1

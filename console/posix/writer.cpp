@@ -40,6 +40,7 @@
 #include "sequences.h"
 #include "stdio_buffer.h"
 #include "terminal.h"
+#include "writer.h"
 
 namespace consola {
 

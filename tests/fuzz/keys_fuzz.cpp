@@ -12,7 +12,7 @@
 #include <consola/console.h>
 
 #include "posix/key_decoder.h"
-#include "posix/text.h"
+#include "posix/kinds.h"
 
 namespace vt = consola::vt;
 
