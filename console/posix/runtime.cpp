@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "backend.h"
+#include "format.h"
 #include "scan.h"
 #include "terminal.h"
 #include "writer.h"
@@ -77,34 +77,15 @@ int puts(const char* text) {
   return 0;
 }
 
-// Formatted into a buffer of fixed size; only text longer than it takes
-// memory from the heap, and when there is none, what fits goes out.
 int vprintf(const char* format, va_list args) {
-  char fixed[4096];
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(fixed, sizeof fixed, format, args);
-  if (length < 0) {
-    va_end(again);
-    return length;
-  }
-  const auto size = static_cast<std::size_t>(length);
-  if (size < sizeof fixed) {
-    va_end(again);
-    send_text(std::string_view(fixed, size));
-    return length;
-  }
-  char* whole = static_cast<char*>(std::malloc(size + 1));  // NOLINT(cppcoreguidelines-no-malloc): may fail, unlike new
-  if (whole == nullptr) {
-    va_end(again);
-    send_text(std::string_view(fixed, sizeof fixed - 1));
-    return length;
-  }
-  (void)std::vsnprintf(whole, size + 1, format, again);
-  va_end(again);
-  send_text(std::string_view(whole, size));
-  std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
-  return length;
+  const Formatter c99{
+      [](char* buffer, std::size_t size, const char* text, va_list values) {
+        return std::vsnprintf(buffer, size, text, values);
+      },
+      [](const char* text, va_list values) { return std::vsnprintf(nullptr, 0, text, values); },
+  };
+  return format_and_send(
+      c99, [](const char* text, std::size_t size) { send_text(std::string_view(text, size)); }, format, args);
 }
 
 int putchar(int byte) {

@@ -194,6 +194,23 @@ bool Sink::finish() {
   return reader_there;
 }
 
+namespace {
+
+// The set that holds SIGPIPE alone, and whether one is pending.
+sigset_t pipe_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
+
+bool pipe_signal_pending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+}  // namespace
+
 // SIGPIPE is blocked while the writes run, and one that they raised is
 // taken before the mask is put back, in the writing thread only. One that
 // was already pending stays for the program. (A terminal raises no
@@ -203,23 +220,16 @@ PipeGuard guard_pipe() {
   sigemptyset(&guard.mask);
   if (!output().raises_sigpipe) return guard;
   guard.on = true;
-  sigset_t pipe_signal;
-  sigset_t pending;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
+  const sigset_t pipe_signal = pipe_signal_set();
   (void)pthread_sigmask(SIG_BLOCK, &pipe_signal, &guard.mask);
-  (void)sigpending(&pending);
-  guard.was_pending = sigismember(&pending, SIGPIPE) == 1;
+  guard.was_pending = pipe_signal_pending();
   return guard;
 }
 
 void end_guard(const PipeGuard& guard, bool reader_there) {
   if (!guard.on) return;
-  sigset_t pipe_signal;
-  sigset_t pending;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  if (!reader_there && !guard.was_pending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+  if (!reader_there && !guard.was_pending && pipe_signal_pending()) {
+    const sigset_t pipe_signal = pipe_signal_set();
     int taken = 0;
     (void)sigwait(&pipe_signal, &taken);
   }

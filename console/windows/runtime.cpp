@@ -9,10 +9,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "backend.h"
+#include "format.h"
 #include "scan.h"
 #include "terminal.h"
 #include "writer.h"
@@ -37,39 +37,16 @@ int puts(const char* text) {
   return result;
 }
 
-// To a console, formatted by msvcrt into a buffer of fixed size; only text
-// longer than it takes memory from the heap, and when there is none, what
-// fits goes out.
+// To a console, formatted by msvcrt (format.h).
 int vprintf(const char* format, va_list args) {
-  HANDLE console = console_output();
-  if (console == nullptr) {
+  if (console_output() == nullptr) {
     int result = msvcrt_vprintf(format, args);
     (void)std::fflush(standard_output());
     return result;
   }
-  char fixed[4096];
-  va_list count_args;
-  va_list again;
-  va_copy(count_args, args);
-  va_copy(again, args);
-  int length = msvcrt_vsnprintf(fixed, sizeof fixed, format, args);  // -1 where it does not fit
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof fixed) {
-    length = msvcrt_vscprintf(format, count_args);
-    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): may fail, unlike new
-    char* whole = length < 0 ? nullptr : static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-    if (whole != nullptr) {
-      (void)msvcrt_vsnprintf(whole, static_cast<std::size_t>(length) + 1, format, again);
-      write_console(console, whole, static_cast<std::size_t>(length));
-      std::free(whole);  // NOLINT(cppcoreguidelines-no-malloc)
-    } else if (length >= 0) {
-      write_console(console, fixed, sizeof fixed - 1);
-    }
-  } else {
-    write_console(console, fixed, static_cast<std::size_t>(length));
-  }
-  va_end(again);
-  va_end(count_args);
-  return length;
+  const Formatter msvcrt{msvcrt_vsnprintf, msvcrt_vscprintf};
+  return format_and_send(
+      msvcrt, [](const char* text, std::size_t size) { write_console(console_output(), text, size); }, format, args);
 }
 
 int putchar(int byte) {
