@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include <consola/console.h>
@@ -155,22 +156,36 @@ TEST(ColourMemory, HoldsTheCallersValuesUnmasked) {
 }
 
 // The key calls over the key source: what each asks of it, in which mode,
-// and which mode is in force after each call, the program's (.) or the
-// key mode (k). A stream's bytes are read as keys, and no mode is switched
-// for them; a wait keeps the key mode where it holds, and otherwise has
-// the echo alone off over it (B, then W). The calls, a letter each: l tecla_leer, p tecla_pulsada, d delay,
-// e consola_esperar, f teclado_liberar, r consola_restablecer.
+// and whose the keyboard is after each call: the program's, or the
+// library's (the key mode). A stream's bytes are read as keys, and no mode
+// is switched for them; a wait keeps the key mode where it holds, and
+// otherwise has the echo alone off over it.
+enum class Call { tecla_leer, tecla_pulsada, delay, consola_esperar, teclado_liberar, consola_restablecer };
+enum class Whose { program, library };
+struct Step {
+  Call call;
+  int gives;  // what the call returns (a wait: 0)
+  Whose after;
+};
+// What the key source is asked, as the fake console logs it.
+enum class Asked : char {
+  enter_key_mode = 'E',
+  key_waiting = 'K',
+  next_key = 'N',
+  leave_key_mode = 'L',
+  stream_byte_waiting = 'S',
+  echo_off = 'B',
+  echo_back = 'W',
+};
 struct KeyCase {
   const char* name;
-  const char* stream;  // standard input a stream holding these bytes, or, where null, the console
-  bool stream_waiting;  // what the stream says when asked whether a byte waits
-  int keys[2];          // at the console, in order; 0 ends them
-  bool switchable;      // false: a mode that cannot be switched (a job in the background)
-  const char* calls;
-  int results[6];     // each call's (a wait's: 0)
-  const char* modes;  // after each call
-  const char* asked;  // of the source, in order
-  bool read_in_key_mode;
+  const char* stream = nullptr;  // standard input a stream holding these bytes, or, where null, the console
+  bool stream_waiting = false;   // what the stream says when asked whether a byte waits
+  std::vector<int> keys = {};    // typed at the console, in order
+  bool switchable = true;        // false: a mode that cannot be switched (a job in the background)
+  std::vector<Step> steps = {};
+  std::vector<Asked> asked = {}; // of the source, in order
+  bool read_in_key_mode = true;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -188,61 +203,111 @@ TEST_P(KeyCalls, AskTheSourceInTheKeyModeAndGiveTheProgramsBack) {
   const KeyCase& c = GetParam();
   fake::KeySource& source = fake::key_source;
   source.switchable = c.switchable;
-  for (const int key : c.keys) {
-    if (key != 0) source.keys.push_back(key);
-  }
+  source.keys.assign(c.keys.begin(), c.keys.end());
   if (c.stream != nullptr) {
     source.console = false;
     source.stream_waiting = c.stream_waiting;
     source.stream = fmemopen(const_cast<char*>(c.stream), std::strlen(c.stream), "r");
   }
-  std::string modes;
-  for (std::size_t i = 0; c.calls[i] != '\0'; ++i) {
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    const Step& step = c.steps[i];
     const int before = fake::requests;
     int result = 0;
-    switch (c.calls[i]) {
-      case 'l': result = tecla_leer(); break;
-      case 'p': result = tecla_pulsada(); break;
-      case 'd': delay(0); break;
-      case 'f': teclado_liberar(); break;
-      case 'r': consola_restablecer(); break;
-      default: consola_esperar(5); break;
+    switch (step.call) {
+      case Call::tecla_leer: result = tecla_leer(); break;
+      case Call::tecla_pulsada: result = tecla_pulsada(); break;
+      case Call::delay: delay(0); break;
+      case Call::consola_esperar: consola_esperar(5); break;
+      case Call::teclado_liberar: teclado_liberar(); break;
+      case Call::consola_restablecer: consola_restablecer(); break;
     }
-    EXPECT_EQ(result, c.results[i]) << "call " << i + 1;
+    EXPECT_EQ(result, step.gives) << "call " << i + 1;
     EXPECT_EQ(fake::requests, before) << "a key call makes no console request";
-    modes += source.key_mode ? 'k' : '.';
+    EXPECT_EQ(source.key_mode, step.after == Whose::library) << "whose the keyboard is after call " << i + 1;
   }
-  EXPECT_EQ(modes, c.modes) << "the mode in force after each call";
-  EXPECT_EQ(source.log, c.asked);
+  std::string asked;
+  for (const Asked a : c.asked) asked += static_cast<char>(a);
+  EXPECT_EQ(source.log, asked) << "what the source was asked: E enter_key_mode, K key_waiting, N next_key, "
+                                  "L leave_key_mode, S stream_byte_waiting, B echo_off, W echo_back";
   EXPECT_EQ(source.read_in_key_mode, c.read_in_key_mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyCalls,
-    ::testing::Values(
-        KeyCase{"a key read at the console", nullptr, false, {'a'}, true, "l", {'a'}, ".", "ENL", true},
-        KeyCase{"a menu read with tecla_leer alone", nullptr, false, {'a', 'b'}, true, "ll", {'a', 'b'}, "..",
-                "ENLENL", true},
-        KeyCase{"none waiting at the console: the mode holds", nullptr, false, {}, true, "p", {0}, "k", "EK", true},
-        KeyCase{"one waiting, then read: the mode holds", nullptr, false, {TECLA_ARRIBA}, true, "pl",
-                {1, TECLA_ARRIBA}, "kk", "EKN", true},
-        KeyCase{"a game's loop, then the keyboard freed", nullptr, false, {'a'}, true, "plepef",
-                {1, 'a', 0, 0, 0, 0}, "kkkkk.", "EKNKL", true},
-        KeyCase{"a pause, then consola_restablecer", nullptr, false, {'a'}, true, "pelr", {1, 0, 'a', 0}, "kkk.",
-                "EKNL", true},
-        KeyCase{"a wait after a menu's key call leaves it the program's", nullptr, false, {'a', 'b'}, true, "ldelf",
-                {'a', 0, 0, 'b', 0}, ".....", "ENLBWBWENL", true},
-        KeyCase{"the keyboard freed with nothing held asks nothing", nullptr, false, {}, true, "f", {0}, ".", "",
-                true},
-        KeyCase{"the console gone: its end", nullptr, false, {}, true, "l", {TECLA_FIN_DE_ENTRADA}, ".", "ENL", true},
-        KeyCase{"a mode that cannot be switched (a job in the background)", nullptr, false, {}, false, "pd", {0, 0},
-                "..", "EKBW", false},
-        KeyCase{"a stream's bytes, with no mode switched", "x\n", true, {}, true, "plll",
-                {1, 'x', TECLA_ENTER, TECLA_FIN_DE_ENTRADA}, "....", "S", true},
-        KeyCase{"a stream with nothing waiting", "", false, {}, true, "p", {0}, ".", "S", true},
-        KeyCase{"waits after a stream's key call switch no mode", "y", true, {}, true, "ld", {'y', 0}, "..", "BW",
-                true}),
-    cases::ByName{});
+std::vector<KeyCase> key_cases() {
+  using enum Call;
+  using enum Asked;
+  constexpr Whose program = Whose::program;
+  constexpr Whose library = Whose::library;
+  return {
+      {.name = "a key read at the console",
+       .keys = {'a'},
+       .steps = {{tecla_leer, 'a', program}},
+       .asked = {enter_key_mode, next_key, leave_key_mode}},
+      {.name = "a menu read with tecla_leer alone",
+       .keys = {'a', 'b'},
+       .steps = {{tecla_leer, 'a', program}, {tecla_leer, 'b', program}},
+       .asked = {enter_key_mode, next_key, leave_key_mode, enter_key_mode, next_key, leave_key_mode}},
+      {.name = "none waiting at the console: the mode holds",
+       .steps = {{tecla_pulsada, 0, library}},
+       .asked = {enter_key_mode, key_waiting}},
+      {.name = "one waiting, then read: the mode holds",
+       .keys = {TECLA_ARRIBA},
+       .steps = {{tecla_pulsada, 1, library}, {tecla_leer, TECLA_ARRIBA, library}},
+       .asked = {enter_key_mode, key_waiting, next_key}},
+      {.name = "a game's loop, then the keyboard freed",
+       .keys = {'a'},
+       .steps = {{tecla_pulsada, 1, library},
+                 {tecla_leer, 'a', library},
+                 {consola_esperar, 0, library},
+                 {tecla_pulsada, 0, library},
+                 {consola_esperar, 0, library},
+                 {teclado_liberar, 0, program}},
+       .asked = {enter_key_mode, key_waiting, next_key, key_waiting, leave_key_mode}},
+      {.name = "a pause, then consola_restablecer",
+       .keys = {'a'},
+       .steps = {{tecla_pulsada, 1, library},
+                 {consola_esperar, 0, library},
+                 {tecla_leer, 'a', library},
+                 {consola_restablecer, 0, program}},
+       .asked = {enter_key_mode, key_waiting, next_key, leave_key_mode}},
+      {.name = "a wait after a menu's key call leaves it the program's",
+       .keys = {'a', 'b'},
+       .steps = {{tecla_leer, 'a', program},
+                 {delay, 0, program},
+                 {consola_esperar, 0, program},
+                 {tecla_leer, 'b', program},
+                 {teclado_liberar, 0, program}},
+       .asked = {enter_key_mode, next_key, leave_key_mode, echo_off, echo_back, echo_off, echo_back, enter_key_mode,
+                 next_key, leave_key_mode}},
+      {.name = "the keyboard freed with nothing held asks nothing", .steps = {{teclado_liberar, 0, program}}},
+      {.name = "the console gone: its end",
+       .steps = {{tecla_leer, TECLA_FIN_DE_ENTRADA, program}},
+       .asked = {enter_key_mode, next_key, leave_key_mode}},
+      {.name = "a mode that cannot be switched (a job in the background)",
+       .switchable = false,
+       .steps = {{tecla_pulsada, 0, program}, {delay, 0, program}},
+       .asked = {enter_key_mode, key_waiting, echo_off, echo_back},
+       .read_in_key_mode = false},
+      {.name = "a stream's bytes, with no mode switched",
+       .stream = "x\n",
+       .stream_waiting = true,
+       .steps = {{tecla_pulsada, 1, program},
+                 {tecla_leer, 'x', program},
+                 {tecla_leer, TECLA_ENTER, program},
+                 {tecla_leer, TECLA_FIN_DE_ENTRADA, program}},
+       .asked = {stream_byte_waiting}},
+      {.name = "a stream with nothing waiting",
+       .stream = "",
+       .steps = {{tecla_pulsada, 0, program}},
+       .asked = {stream_byte_waiting}},
+      {.name = "waits after a stream's key call switch no mode",
+       .stream = "y",
+       .stream_waiting = true,
+       .steps = {{tecla_leer, 'y', program}, {delay, 0, program}},
+       .asked = {echo_off, echo_back}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCalls, ::testing::ValuesIn(key_cases()), cases::ByName{});
 
 // Before any key call, the waits only switch the echo off over each, and
 // take no keys, so a line typed during one stays the program's: in a
