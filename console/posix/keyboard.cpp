@@ -1,12 +1,13 @@
-// Keys on a POSIX terminal, one at a time. While the key calls hold the
-// key mode (key_calls.cpp), the terminal at standard input is in the
+// Keys on a POSIX terminal, one at a time. Who holds the keyboard, and
+// when, is the key calls' rule (key_calls.cpp); here is what each mode is
+// on a terminal. In the key mode the terminal at standard input is in the
 // library's mode: no line editing, no echo, a read returning each key as
 // it comes. Everywhere else it is in the program's own, so its scanf,
 // getchar and std::cin read lines as they always did, with their echo.
 // Before the program's mode comes back, what was typed is taken into the
 // library's keys, so that no key goes to the program's next line read
-// unechoed, nor is lost. A wait while the keyboard is the program's
-// switches the echo alone off, and leaves what is typed to the next reader.
+// unechoed, nor is lost. echo_off is the program's mode with the echo
+// alone off.
 //
 // The program's modes come back on every way out of the library's: the
 // key calls' own, and, through give_back.cpp, an exit, a signal that ends

@@ -1,10 +1,11 @@
 // Keys on a Windows console, one at a time, from its input buffer: the
 // key presses, never their releases, and none of the mouse's, the focus's
-// or the window's events. A key held down comes as many times as the
-// console counts it. The console echoes nothing that no line read takes,
-// so keys typed during a delay or between key calls are not echoed; as
-// the key mode ends (key_calls.cpp), they are taken into the library's
-// keys, so that the program's next scanf does not get them.
+// or the window's events (key_decoder.cpp). A key held down comes as many
+// times as the console counts it. Who holds the keyboard, and when, is
+// the key calls' rule (key_calls.cpp); here is what each mode is on a
+// console. The console echoes nothing that no line read takes, so no mode
+// is needed for that; as the key mode ends, what was typed is taken into
+// the library's keys, so that the program's next scanf does not get it.
 //
 // A character comes as its byte in the output code page, the one that
 // consola_printf shows as that character, converted from the key's
