@@ -44,7 +44,14 @@ int vprintf(const char* format, va_list args) {
     (void)std::fflush(standard_output());
     return result;
   }
-  const Formatter msvcrt{msvcrt_vsnprintf, msvcrt_vscprintf};
+  // Called, not taken by address: a 64-bit build would reach an imported
+  // function's address through a symbol of its own (.refptr).
+  const Formatter msvcrt{
+      [](char* buffer, std::size_t size, const char* text, va_list values) {
+        return msvcrt_vsnprintf(buffer, size, text, values);
+      },
+      [](const char* text, va_list values) { return msvcrt_vscprintf(text, values); },
+  };
   return format_and_send(
       msvcrt, [](const char* text, std::size_t size) { write_console(console_output(), text, size); }, format, args);
 }
