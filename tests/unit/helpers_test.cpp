@@ -177,6 +177,9 @@ enum class Asked : char {
   echo_off = 'B',
   echo_back = 'W',
 };
+// Every member has an initializer, so that a row names only what it sets
+// (GCC's -Wmissing-field-initializers asks it of the vectors too).
+// NOLINTBEGIN(readability-redundant-member-init)
 struct KeyCase {
   const char* name;
   const char* stream = nullptr;  // standard input a stream holding these bytes, or, where null, the console
@@ -187,6 +190,7 @@ struct KeyCase {
   std::vector<Asked> asked = {}; // of the source, in order
   bool read_in_key_mode = true;
 };
+// NOLINTEND(readability-redundant-member-init)
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
