@@ -65,8 +65,11 @@ int list_set_ups() {
 }
 
 bool given(const std::string& set_up) {
-  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-  const SetUps declared = declared_for(test.test_suite_name(), test.name());
+  // Outside a test (the benchmark runs the harness from a main of its
+  // own) there is nothing declared to check.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) return true;
+  const SetUps declared = declared_for(test->test_suite_name(), test->name());
   if (std::find(declared.begin(), declared.end(), set_up) == declared.end()) {
     ADD_FAILURE() << "the test uses the \"" << set_up << "\" set-up but does not declare it (tests/screen/set_ups.h)";
     return false;

@@ -41,7 +41,7 @@ int list_set_ups();
 // CTest, CTest made it (CONSOLE_SET_UPS names those it made, separated by
 // commas). A failure of
 // the test otherwise; run by hand, outside CTest, what is there is taken
-// as it is.
+// as it is, and outside any test (the benchmark) too.
 bool given(const std::string& set_up);
 
 }  // namespace screen
