@@ -2,7 +2,6 @@
 // without the heap or the C++ runtime: the bottom of the byte builders.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 

@@ -1,6 +1,5 @@
 #include "key_decoder.h"
 
-#include <algorithm>
 #include <span>
 
 #include <consola/console.h>
