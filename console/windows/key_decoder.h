@@ -1,7 +1,7 @@
-// What a key event of the Windows console gives, as a pure function of
-// the event's fields, so that it is tested as a table on any machine: a
-// key's value, its character (for the caller to give in the output code
-// page), or nothing.
+// What an input event of the Windows console gives, as a pure function of
+// the event's fields (and of the Alt code being typed), so that it is
+// tested as a table on any machine: a key's value, its character (for the
+// caller to give in the output code page), or nothing.
 #pragma once
 
 #include "byte_key.h"
