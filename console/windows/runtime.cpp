@@ -26,6 +26,8 @@ extern "C" int msvcrt_vscprintf(const char* format, va_list args) __asm__(CONSOL
 
 namespace consola::crt {
 
+std::FILE* standard_input() { return &_iob[0]; }
+
 int puts(const char* text) {
   if (HANDLE console = console_output()) {
     write_console(console, text, std::strlen(text));

@@ -1,11 +1,10 @@
-// Standard output as found once, msvcrt's standard streams, and the
-// clock. Only what every MinGW runtime has, so that the compilers of older
-// IDEs link the library too: msvcrt.dll's and KERNEL32.dll's own exports.
-// The standard streams are msvcrt's _iob (newer headers reach them through
-// __acrt_iob_func, which msvcrt.dll lacks).
+// Standard output as found once, msvcrt's stdout, and the clock. Only
+// what every MinGW runtime has, so that the compilers of older IDEs link
+// the library too: msvcrt.dll's and KERNEL32.dll's own exports. The
+// standard streams are msvcrt's _iob (newer headers reach them through
+// __acrt_iob_func, which msvcrt.dll lacks); stdin is runtime.cpp's.
 #include "terminal.h"
 
-#include "backend.h"
 
 namespace consola {
 
@@ -30,8 +29,6 @@ HANDLE console_output() {
 }
 
 std::FILE* standard_output() { return &_iob[1]; }
-
-std::FILE* crt::standard_input() { return &_iob[0]; }
 
 long long ticks_since_start() {
   LARGE_INTEGER now;

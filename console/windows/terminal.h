@@ -1,5 +1,5 @@
 // What the Windows backend's files share: standard output as found once
-// (a console or not) and msvcrt's standard streams, and the clock, the
+// (a console or not) and msvcrt's stdout, and the clock, the
 // performance counter from the program's start (terminal.cpp).
 #pragma once
 
